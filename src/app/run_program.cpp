@@ -1,0 +1,50 @@
+#include "app/run_program.h"
+
+#include "app/program.h"
+#include "play/cell_styles.h"
+#include "play/chamber_grid.h"
+#include "play/game_driver.h"
+#include "play/shape_table.h"
+#include "present/pacing.h"
+#include "screens/exit_advert.h"
+#include "screens/startup_notice.h"
+#include "screens/title_screen.h"
+
+namespace driftbox {
+
+void start_up(Program& program) {
+    program.settings.rogue_pieces = 1;
+    program.machine.clear_screen();
+    startup_notice(program);
+    program.pacing.busy_wait_rounds = 1000;
+    program.control_keys = ControlKeys{};
+    probe_retrace(program);
+    enter_game_screen(program);
+    program.geometry.cell_width = 14;
+    program.geometry.cell_height = 14;
+    derive_geometry(program);
+    program.wall_style = 1;
+    program.shape_count = 6;
+    load_shape_table(program);
+    program.high_score = 0;
+}
+
+void main_loop(Program& program) {
+    for (;;) {
+        title_screen(program);
+        if (program.last_key == ordinary_key(key_codes::kEscape)) break;
+        program.score = 0;
+        new_game(program);
+        play_game(program);
+        if (program.high_score < program.score) program.high_score = program.score;
+    }
+}
+
+void run_program(Program& program) {
+    start_up(program);
+    main_loop(program);
+    exit_advert(program);
+    program.machine.end_program();
+}
+
+}  // namespace driftbox

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "platform/key_string.h"
+
+namespace driftbox::platform {
+
+// The BIOS type-ahead buffer: sixteen slots, one always unused, so fifteen
+// keys wait in order and a key typed into a full buffer is dropped.
+class KeyBuffer {
+public:
+    static constexpr std::size_t kCapacity = 15;
+
+    // Returns false when the key was dropped because the buffer is full.
+    bool push(const KeyString& key);
+    // The oldest waiting key, or the empty string.
+    KeyString pop();
+
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    std::size_t dropped() const { return dropped_; }
+
+private:
+    std::array<KeyString, kCapacity> slots_{};
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    std::size_t dropped_ = 0;
+};
+
+}  // namespace driftbox::platform

@@ -1,0 +1,212 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/program_exit.h"
+
+namespace driftbox::platform {
+
+namespace {
+// Drawing cost is made up by sleeping once it runs this far ahead of the host's
+// clock; smaller leads are carried, which keeps the pace exact on average
+// without a sleep after every blit.
+constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
+}  // namespace
+
+Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
+    const double seconds = host_.seconds_since_midnight_at_origin();
+    midnight_offset_ = static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9));
+    now_ = host_.now();
+    mode_start_ = now_;
+}
+
+void Machine::begin_operation() { streak_ = 0; }
+
+void Machine::charge_drawing() {
+    const std::uint64_t written = display_.pixels_written();
+    if (display_.mode().number == 13) {
+        draw_debt_ += static_cast<Nanoseconds>(written - pixels_charged_) * kDrawCostPerPixelMode13;
+    }
+    pixels_charged_ = written;
+}
+
+void Machine::catch_up_with_host() { now_ = std::max(now_, host_.now()); }
+
+void Machine::settle() {
+    now_ += draw_debt_;
+    draw_debt_ = 0;
+    const Nanoseconds host_now = host_.now();
+    if (now_ - host_now > kLeadBeforeSleep) host_.wait_until(now_, false, display_, keys_);
+    catch_up_with_host();
+}
+
+void Machine::set_screen_mode(int mode) {
+    begin_operation();
+    if (display_.set_mode(mode)) mode_start_ = now_ + draw_debt_;
+    pixels_charged_ = display_.pixels_written();
+}
+
+void Machine::clear_screen() {
+    begin_operation();
+    display_.clear();
+    charge_drawing();
+}
+
+void Machine::set_palette_entry(int entry, std::uint32_t value) {
+    begin_operation();
+    display_.set_palette_entry(entry, value);
+}
+
+void Machine::set_text_colour(int colour) {
+    begin_operation();
+    display_.set_text_colour(colour);
+}
+
+void Machine::set_text_cursor(int row, int column) {
+    begin_operation();
+    display_.set_text_cursor(row, column);
+}
+
+void Machine::print_text(std::string_view text, bool line_end) {
+    begin_operation();
+    display_.print_text(text, line_end);
+    charge_drawing();
+}
+
+void Machine::print_number(long long value, bool line_end) {
+    begin_operation();
+    display_.print_number(value, line_end);
+    charge_drawing();
+}
+
+void Machine::draw_line(int x1, int y1, int x2, int y2, int colour) {
+    begin_operation();
+    display_.draw_line(x1, y1, x2, y2, colour);
+    charge_drawing();
+}
+
+void Machine::draw_box(int x1, int y1, int x2, int y2, int colour) {
+    begin_operation();
+    display_.draw_box(x1, y1, x2, y2, colour);
+    charge_drawing();
+}
+
+void Machine::fill_box(int x1, int y1, int x2, int y2, int colour) {
+    begin_operation();
+    display_.fill_box(x1, y1, x2, y2, colour);
+    charge_drawing();
+}
+
+void Machine::capture_image(int x1, int y1, int x2, int y2, std::span<std::int16_t> array,
+                            std::size_t element) {
+    begin_operation();
+    display_.capture_image(x1, y1, x2, y2, array, element);
+}
+
+void Machine::draw_image(int x, int y, std::span<const std::int16_t> array, std::size_t element) {
+    begin_operation();
+    display_.draw_image(x, y, array, element);
+    charge_drawing();
+}
+
+KeyString Machine::read_key() {
+    const bool spinning = (streak_ & kPollKeys) != 0;
+    settle();
+    host_.deliver_events(now_, display_, keys_);
+    if (keys_.empty() && spinning) wait_for_change(streak_);
+    KeyString key = keys_.pop();
+    // A key read ends the run: the game acts on what it got.
+    streak_ = key.empty() ? (streak_ | kPollKeys) : 0;
+    return key;
+}
+
+double Machine::clock_seconds() {
+    settle();
+    host_.deliver_events(now_, display_, keys_);
+    std::int64_t ticks = clock_ticks(since_midnight());
+    if ((streak_ & kPollClock) && ticks == last_ticks_) {
+        wait_for_change(streak_);
+        ticks = clock_ticks(since_midnight());
+    }
+    streak_ |= kPollClock;
+    last_ticks_ = ticks;
+    return static_cast<double>(ticks) * kSecondsPerTick;
+}
+
+std::uint8_t Machine::read_display_status() {
+    settle();
+    host_.deliver_events(now_, display_, keys_);
+    const DisplayTiming timing = display_timing(display_.mode().number);
+    auto retrace = [&] {
+        return options_.retrace_visible && in_vertical_retrace(now_ - mode_start_, timing);
+    };
+    bool in_retrace = retrace();
+    if ((streak_ & kPollRetrace) && in_retrace == last_retrace_) {
+        wait_for_change(streak_);
+        in_retrace = retrace();
+    }
+    streak_ |= kPollRetrace;
+    last_retrace_ = in_retrace;
+    return in_retrace ? 0x08 : 0x00;
+}
+
+void Machine::wait_for_change(unsigned polls) {
+    Nanoseconds deadline = kNever;
+    if (polls & kPollClock) {
+        deadline = std::min(deadline, next_clock_tick(since_midnight()) - midnight_offset_);
+    }
+    if ((polls & kPollRetrace) && options_.retrace_visible) {
+        const DisplayTiming timing = display_timing(display_.mode().number);
+        deadline = std::min(deadline, mode_start_ + next_retrace_edge(now_ - mode_start_, timing));
+    }
+    const bool wake_on_key = (polls & kPollKeys) != 0;
+    if (deadline == kNever && !wake_on_key) {
+        throw std::logic_error("the program polls a reading that can never change");
+    }
+    host_.wait_until(deadline, wake_on_key, display_, keys_);
+    catch_up_with_host();
+    host_.deliver_events(now_, display_, keys_);
+}
+
+void Machine::play_tone(double frequency, double length_ticks) {
+    begin_operation();
+    settle();
+    bool follows = false;
+    if (any_tone_ && now_ <= tone_end_) {
+        if (now_ < tone_end_) host_.wait_until(tone_end_, false, display_, keys_);
+        // The next tone starts exactly where this one ends, so tones queued one
+        // after another sound without a gap.
+        now_ = tone_end_;
+        follows = true;
+    }
+    Tone tone;
+    tone.frequency = frequency;
+    tone.length_ticks = length_ticks;
+    tone.start = now_;
+    tone.end = now_ + ticks_to_ns(length_ticks);
+    tone.follows_previous = follows;
+    tone_end_ = tone.end;
+    any_tone_ = true;
+    host_.play(tone);
+}
+
+double Machine::random_unit() {
+    begin_operation();
+    return random_.unit();
+}
+
+void Machine::set_random_state(std::uint32_t state) {
+    begin_operation();
+    random_.set_state(state);
+}
+
+void Machine::reseed_random(double x) {
+    begin_operation();
+    random_.reseed(x);
+}
+
+void Machine::end_program() { throw ProgramExit{0}; }
+
+}  // namespace driftbox::platform

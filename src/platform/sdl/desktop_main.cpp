@@ -1,0 +1,2 @@
+// STUB: not built yet.
+int main() { return 1; }

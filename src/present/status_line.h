@@ -1,0 +1,9 @@
+#pragma once
+
+namespace driftbox {
+
+struct Program;
+
+void show_status_line(Program& program);
+
+}  // namespace driftbox
