@@ -12,7 +12,7 @@ class VgaDisplay;
 // events, picture and sound out. Hosts may throw ProgramExit from
 // deliver_events and wait_until (the window was closed).
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // The host's time, counted from an origin of its choice; never goes back.

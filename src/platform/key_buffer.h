@@ -10,7 +10,7 @@ namespace driftbox::platform {
 // The BIOS type-ahead buffer: sixteen slots, one always unused, so fifteen
 // keys wait in order and a key typed into a full buffer is dropped.
 class KeyBuffer {
-public:
+  public:
     static constexpr std::size_t kCapacity = 15;
 
     // Returns false when the key was dropped because the buffer is full.
@@ -22,7 +22,7 @@ public:
     std::size_t size() const { return count_; }
     std::size_t dropped() const { return dropped_; }
 
-private:
+  private:
     std::array<KeyString, kCapacity> slots_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;

@@ -9,8 +9,12 @@ namespace driftbox {
 // character for an extended key.
 using KeyString = std::string;
 
-inline KeyString extended_key(char scan_code) { return KeyString{'\0', scan_code}; }
-inline KeyString ordinary_key(char character) { return KeyString(1, character); }
+inline KeyString extended_key(char scan_code) {
+    return KeyString{'\0', scan_code};
+}
+inline KeyString ordinary_key(char character) {
+    return KeyString(1, character);
+}
 
 namespace key_codes {
 inline constexpr char kCtrlC = 3;

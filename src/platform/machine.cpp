@@ -17,12 +17,15 @@ constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
 
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
     const double seconds = host_.seconds_since_midnight_at_origin();
-    midnight_offset_ = static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9));
+    midnight_offset_ =
+        static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9));
     now_ = host_.now();
     mode_start_ = now_;
 }
 
-void Machine::begin_operation() { streak_ = 0; }
+void Machine::begin_operation() {
+    streak_ = 0;
+}
 
 void Machine::charge_drawing() {
     const std::uint64_t written = display_.pixels_written();
@@ -32,7 +35,9 @@ void Machine::charge_drawing() {
     pixels_charged_ = written;
 }
 
-void Machine::catch_up_with_host() { now_ = std::max(now_, host_.now()); }
+void Machine::catch_up_with_host() {
+    now_ = std::max(now_, host_.now());
+}
 
 void Machine::settle() {
     now_ += draw_debt_;
@@ -207,6 +212,8 @@ void Machine::reseed_random(double x) {
     random_.reseed(x);
 }
 
-void Machine::end_program() { throw ProgramExit{0}; }
+void Machine::end_program() {
+    throw ProgramExit{0};
+}
 
 }  // namespace driftbox::platform

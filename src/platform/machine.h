@@ -36,7 +36,7 @@ inline constexpr Nanoseconds kDrawCostPerPixelMode13 = 1000;
 // polled: a key, a retrace edge or a clock tick. The game sees the same
 // readings, only fewer repeats of them.
 class Machine {
-public:
+  public:
     explicit Machine(Host& host, MachineOptions options = {});
 
     // Display.
@@ -82,7 +82,7 @@ public:
     Nanoseconds now() const { return now_; }
     Nanoseconds tone_end() const { return tone_end_; }
 
-private:
+  private:
     enum Poll : unsigned { kPollKeys = 1, kPollClock = 2, kPollRetrace = 4 };
 
     void begin_operation();

@@ -7,7 +7,7 @@ namespace driftbox::platform {
 // The program's one pseudo-random generator: a 24-bit linear congruential
 // state. Every random choice of the game comes from here, in a fixed order.
 class RandomGenerator {
-public:
+  public:
     static constexpr std::uint32_t kInitialState = 327680;
 
     // s becomes (s * 16598013 + 12820163) mod 2^24; returns s / 2^24.
@@ -18,7 +18,7 @@ public:
     void reseed(double x);
     std::uint32_t state() const { return state_; }
 
-private:
+  private:
     std::uint32_t state_ = kInitialState;
 };
 

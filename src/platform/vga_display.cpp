@@ -38,10 +38,10 @@ bool is_known_screen_mode(int number) {
 
 std::array<Rgb6, 256> default_palette() {
     std::array<Rgb6, 256> palette{};
-    const int standard[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    const int standard[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                 {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                 {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                 {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     for (int i = 0; i < 16; ++i) palette[i] = rgb(standard[i][0], standard[i][1], standard[i][2]);
     for (int i = 0; i < 16; ++i) {
         const int level = (i * 63 + 7) / 15;
@@ -51,7 +51,8 @@ std::array<Rgb6, 256> default_palette() {
     int entry = 32;
     for (int brightness : {63, 28, 16}) {
         for (int saturation = 0; saturation < 3; ++saturation) {
-            const int low = brightness * saturation * 2 / 9 + (saturation == 0 ? 0 : brightness / 9);
+            const int low =
+                brightness * saturation * 2 / 9 + (saturation == 0 ? 0 : brightness / 9);
             for (int hue = 0; hue < 24; ++hue) {
                 const int sector = hue / 4;
                 const int step = hue % 4;
@@ -59,12 +60,36 @@ std::array<Rgb6, 256> default_palette() {
                 const int fall = brightness - (brightness - low) * step / 4;
                 int r = 0, g = 0, b = 0;
                 switch (sector) {
-                    case 0: r = rise; g = low; b = brightness; break;
-                    case 1: r = brightness; g = low; b = fall; break;
-                    case 2: r = brightness; g = rise; b = low; break;
-                    case 3: r = fall; g = brightness; b = low; break;
-                    case 4: r = low; g = brightness; b = rise; break;
-                    default: r = low; g = fall; b = brightness; break;
+                    case 0:
+                        r = rise;
+                        g = low;
+                        b = brightness;
+                        break;
+                    case 1:
+                        r = brightness;
+                        g = low;
+                        b = fall;
+                        break;
+                    case 2:
+                        r = brightness;
+                        g = rise;
+                        b = low;
+                        break;
+                    case 3:
+                        r = fall;
+                        g = brightness;
+                        b = low;
+                        break;
+                    case 4:
+                        r = low;
+                        g = brightness;
+                        b = rise;
+                        break;
+                    default:
+                        r = low;
+                        g = fall;
+                        b = brightness;
+                        break;
                 }
                 palette[static_cast<std::size_t>(entry++)] = rgb(r, g, b);
             }
@@ -122,8 +147,8 @@ void VgaDisplay::print_text(std::string_view text, bool line_end) {
 
 void VgaDisplay::print_number(long long value, bool line_end) {
     std::string text = value < 0 ? "-" : " ";
-    const unsigned long long magnitude =
-        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
     text += std::to_string(magnitude);
     text += ' ';
     print_text(text, line_end);

@@ -55,7 +55,7 @@ struct DisplayChanges {
 // The framebuffer of palette indices, the palette and the text cursor: a VGA
 // card as the program sees it. Drawing is clipped to the screen.
 class VgaDisplay {
-public:
+  public:
     VgaDisplay();
 
     // Returns false, and changes nothing at all, when the mode is already set.
@@ -97,7 +97,7 @@ public:
     // Increases with every visible change.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     void put_pixel(int x, int y, int colour);
     void put_span(int x1, int x2, int y, int colour);
     void put_character(unsigned char character);

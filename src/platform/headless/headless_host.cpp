@@ -4,13 +4,16 @@
 
 namespace driftbox::platform {
 
-HeadlessHost::HeadlessHost(double seconds_since_midnight) : start_seconds_(seconds_since_midnight) {}
+HeadlessHost::HeadlessHost(double seconds_since_midnight)
+    : start_seconds_(seconds_since_midnight) {}
 
 void HeadlessHost::press(const KeyString& key, Nanoseconds delay) {
     script_.push_back({key, false, std::max<Nanoseconds>(delay, 0)});
 }
 
-void HeadlessHost::press_when_idle(const KeyString& key) { script_.push_back({key, true, 0}); }
+void HeadlessHost::press_when_idle(const KeyString& key) {
+    script_.push_back({key, true, 0});
+}
 
 void HeadlessHost::type_when_idle(std::string_view text) {
     for (char c : text) press_when_idle(ordinary_key(c));

@@ -20,7 +20,7 @@ struct ScriptExhausted : std::runtime_error {
 // A machine host on virtual time: nothing sleeps, time jumps to the next thing
 // the program waits for. Keys come from a script, tones go to a log.
 class HeadlessHost : public Host {
-public:
+  public:
     // The clock starts at this many seconds after midnight.
     explicit HeadlessHost(double seconds_since_midnight = 12 * 3600.0);
 
@@ -46,7 +46,7 @@ public:
                     KeyBuffer& keys) override;
     void play(const Tone& tone) override { tones_.push_back(tone); }
 
-private:
+  private:
     struct ScriptedKey {
         KeyString key;
         bool when_idle;
