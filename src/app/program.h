@@ -7,6 +7,7 @@
 #include "play/cell_styles.h"
 #include "play/chamber_grid.h"
 #include "play/falling_piece.h"
+#include "play/play_observer.h"
 #include "play/shape_table.h"
 #include "present/pacing.h"
 
@@ -52,6 +53,9 @@ struct Program {
 
     std::int16_t wall_style = 1;
     std::int16_t shape_count = 6;
+
+    // Not part of the game: a harness may watch landings.
+    PlayObserver* observer = nullptr;
 
     std::int16_t& object_size() { return geometry.cell_width; }
     std::int16_t object_size() const { return geometry.cell_width; }
