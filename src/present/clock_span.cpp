@@ -1,12 +1,14 @@
-// STUB: not built yet; replaced when this unit is written.
 #include "present/clock_span.h"
 
-#include <stdexcept>
-
-#include "app/program.h"
+#include "platform/timing.h"
 
 namespace driftbox {
 
-double clock_seconds_between(double, double) { throw std::logic_error("not built yet"); }
+double clock_seconds_between(double start, double now) {
+    // The clock only ever falls back at midnight, so a reading below the start
+    // belongs to the next day.
+    if (now < start) return now + platform::kSecondsPerDay - start;
+    return now - start;
+}
 
 }  // namespace driftbox

@@ -1,0 +1,90 @@
+#pragma once
+
+// A program on the headless machine, ready to play, and small readers of what
+// it left on the screen and in the random generator.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "app/program.h"
+#include "platform/fonts/fonts.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/random_generator.h"
+#include "play/chamber_grid.h"
+#include "play/shape_table.h"
+
+namespace driftbox::test_support {
+
+struct HeadlessProgram {
+    explicit HeadlessProgram(double seconds_since_midnight = 12 * 3600.0,
+                             platform::MachineOptions options = {})
+        : host(seconds_since_midnight), machine(host, options), program(machine) {}
+
+    // What start-up and the main loop do before play_game: the shape table,
+    // the default geometry, a score of 0 and a fresh chamber.
+    void start_game() {
+        load_shape_table(program);
+        derive_geometry(program);
+        program.score = 0;
+        new_game(program);
+    }
+
+    // Draws of random_unit since the generator held `state`.
+    int draws_since(std::uint32_t state, int limit = 1 << 22) const {
+        platform::RandomGenerator reference;
+        reference.set_state(state);
+        for (int draws = 0; draws <= limit; ++draws) {
+            if (reference.state() == machine.random().state()) return draws;
+            reference.unit();
+        }
+        throw std::runtime_error("the generator is not within reach of that state");
+    }
+
+    // The characters shown in `colour` on colour 0 from text cell (row, column)
+    // on, '?' where a cell shows no character that way.
+    std::string text_at(int row, int column, int length, int colour) const {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += character_at(row, column + i, colour);
+        return text;
+    }
+
+    char character_at(int row, int column, int colour) const {
+        const platform::VgaDisplay& display = machine.display();
+        const platform::ScreenMode& mode = display.mode();
+        for (int c = 32; c < 127; ++c) {
+            const auto character = static_cast<unsigned char>(c);
+            const std::uint8_t* glyph = mode.cell_height == 8
+                                            ? platform::fonts::glyph_8x8(character)
+                                            : platform::fonts::glyph_8x16(character);
+            bool same = true;
+            for (int y = 0; y < mode.cell_height && same; ++y) {
+                for (int x = 0; x < mode.cell_width && same; ++x) {
+                    const int expected = (glyph[y] & (0x80 >> x)) ? colour : 0;
+                    same = display.pixel((column - 1) * mode.cell_width + x,
+                                         (row - 1) * mode.cell_height + y) == expected;
+                }
+            }
+            if (same) return static_cast<char>(c);
+        }
+        return '?';
+    }
+
+    platform::HeadlessHost host;
+    platform::Machine machine;
+    Program program;
+};
+
+// The generator state whose next draw returns `value` / 2^24.
+inline std::uint32_t state_before_draw(std::uint32_t value) {
+    // s' = s * 16598013 + 12820163 (mod 2^24); the multiplier is odd, so it has
+    // an inverse, found by Newton's iteration.
+    constexpr std::uint32_t kMask = 0xFFFFFF;
+    constexpr std::uint32_t kMultiplier = 16598013;
+    std::uint32_t inverse = kMultiplier;
+    for (int i = 0; i < 5; ++i) inverse *= 2 - kMultiplier * inverse;
+    return ((value - 12820163u) * inverse) & kMask;
+}
+
+}  // namespace driftbox::test_support
