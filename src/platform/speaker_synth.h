@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <vector>
 
+#include "platform/band_limited_square.h"
+#include "platform/speaker_cone.h"
 #include "platform/tone.h"
 
 namespace driftbox::platform {
@@ -15,25 +16,27 @@ namespace driftbox::platform {
 // another in emulated time follow one another in the stream to the sample.
 class SpeakerSynth {
   public:
+    // The square wave's swing either side of rest, as a fraction of full
+    // scale: the cone's overshoot on low tones stays well clear of clipping.
+    static constexpr double kAmplitude = 0.3;
+
     explicit SpeakerSynth(int sample_rate = 48000);
 
-    // Queue a tone (in the order the machine plays them).
+    // Queue a tone (in the order the machine plays them). It starts after
+    // whatever is queued, or at once when the stream has run dry.
     void queue(const Tone& tone);
+    // Queue silence of a number of samples, as a lead-in or a gap.
+    void queue_silence(std::int64_t samples);
     // Render the next `count` samples of the stream (mono, -1..1).
     void render(float* out, std::size_t count);
+    // Nothing queued or sounding: a tone queued now starts a new run.
     bool idle() const;
     int sample_rate() const { return sample_rate_; }
 
   private:
     int sample_rate_;
-    // (implementation state: the helper who writes speaker_synth.cpp owns it)
-    struct Segment {
-        double frequency;
-        std::int64_t samples;
-    };
-    std::deque<Segment> segments_;
-    std::int64_t stream_position_ = 0;
-    double phase_ = 0;
+    BandLimitedSquare wave_;
+    SpeakerCone cone_;
 };
 
 }  // namespace driftbox::platform

@@ -11,7 +11,7 @@ namespace driftbox::platform {
 // opened the game runs silently with the same timing: open() returns false
 // and `problem()` says why, in one line.
 class AudioOutput {
-public:
+  public:
     AudioOutput();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -22,7 +22,7 @@ public:
     // Called on the game's thread for every tone the machine starts.
     void play(const Tone& tone);
 
-private:
+  private:
     struct Device;
     std::unique_ptr<Device> device_;
 };
