@@ -36,7 +36,9 @@ void play_game(Program& program) {
             continue;
         }
         land_piece(program);
+        if (program.observer) program.observer->piece_landed(program);
         clear_full_lines(program);
+        if (program.observer) program.observer->lines_cleared(program);
         // Every column taken out empties column 2, so only a landing that
         // completes nothing can leave a cell there.
         if (program.leftmost_filled_column < 3) {
