@@ -171,7 +171,11 @@ void Machine::wait_for_change(unsigned polls) {
         throw std::logic_error("the program polls a reading that can never change");
     }
     host_.wait_until(deadline, wake_on_key, display_, keys_);
-    catch_up_with_host();
+    // A real host wakes late, at times by more than the 64 us of a retrace
+    // pulse, and the game would never see it. A tight loop on the PC reads the
+    // new value the moment it comes, so a late wake reads at the deadline; the
+    // next operation catches up with the host.
+    now_ = std::max(now_, std::min(host_.now(), deadline));
     host_.deliver_events(now_, display_, keys_);
 }
 

@@ -1,2 +1,73 @@
-// STUB: not built yet.
-int main() { return 1; }
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "app/run_program.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "platform/sdl/audio_output.h"
+#include "platform/sdl/desktop_options.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace {
+
+using namespace driftbox;
+
+int run(const platform::DesktopOptions& options) {
+    platform::WindowOptions window;
+    window.width = 640 * options.scale;
+    window.height = 480 * options.scale;
+    window.fullscreen = options.fullscreen;
+    platform::SdlHost host(window);
+
+    std::unique_ptr<platform::AudioOutput> audio;
+    if (!options.mute) {
+        audio = std::make_unique<platform::AudioOutput>();
+        if (audio->open()) {
+            host.set_audio(audio.get());
+        } else {
+            // The timing does not depend on the sound, so the game plays on silently.
+            std::cerr << "driftbox: warning: " << audio->problem() << '\n';
+            audio.reset();
+        }
+    }
+
+    platform::Machine machine(host);
+    Program program(machine);
+    run_program(program);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const platform::ParsedOptions parsed = platform::parse_desktop_options(arguments);
+    switch (parsed.action) {
+        case platform::DesktopAction::kShowHelp:
+            std::cout << platform::desktop_usage();
+            return 0;
+        case platform::DesktopAction::kShowVersion:
+            std::cout << "driftbox " << DRIFTBOX_VERSION << '\n';
+            return 0;
+        case platform::DesktopAction::kRefuse:
+            std::cerr << parsed.problem << '\n' << platform::desktop_usage();
+            return 2;
+        case platform::DesktopAction::kRun:
+            break;
+    }
+    try {
+        return run(parsed.options);
+    } catch (const platform::ProgramExit& exit) {
+        return exit.code;
+    } catch (const std::exception& error) {
+        std::cerr << "driftbox: " << error.what() << '\n';
+        return 1;
+    } catch (...) {
+        std::cerr << "driftbox: stopped by an unexpected error\n";
+        return 1;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/timing.h"
+
+namespace driftbox::platform {
+
+// The monotonic clock in nanoseconds, from a fixed point of the system's.
+Nanoseconds monotonic_now();
+
+// Sleeps until monotonic_now() reaches `when`. Meant for the last stretch of a
+// wait, where a millisecond-grained sleep would overshoot.
+void sleep_until_monotonic(Nanoseconds when);
+
+// Linux lets a timed sleep end up to 50 us late by default, which would blur
+// waits meant to end on a retrace edge; this asks for the least slack.
+void tighten_timer_slack();
+
+// Seconds since local midnight, now, from the wall clock.
+double local_seconds_since_midnight();
+
+}  // namespace driftbox::platform

@@ -1,0 +1,200 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+#include <string>
+
+#include "platform/program_exit.h"
+#include "platform/sdl/audio_output.h"
+#include "platform/sdl/host_clock.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/video_start.h"
+#include "platform/sdl/window_icon.h"
+
+namespace driftbox::platform {
+
+namespace {
+
+constexpr Nanoseconds kMillisecond = 1'000'000;
+// SDL's event wait counts whole milliseconds and may overrun a little, so the
+// last stretch before a deadline is slept on the precise clock instead.
+constexpr Nanoseconds kPreciseStretch = 2 * kMillisecond;
+// Keys wait at most this long in the window system while the game is busy.
+constexpr Nanoseconds kPumpInterval = kMillisecond / 2;
+// Putting a picture on the screen takes a round trip to the window system.
+constexpr Nanoseconds kPresentMargin = 2 * kMillisecond;
+constexpr int kAssumedRefreshHz = 60;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+
+std::string sdl_problem(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+SdlHost::Video::Video() {
+    // Otherwise SDL draws even a window surface through a GL renderer, which
+    // on a machine without a GPU is software GL with a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    start_video();
+}
+
+SdlHost::Video::~Video() {
+    SDL_Quit();
+}
+
+SdlHost::SdlHost(const WindowOptions& options) {
+    tighten_timer_slack();
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow("DRIFTBOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags));
+    if (!window_) throw std::runtime_error(sdl_problem("cannot open a window"));
+    SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
+    set_window_icon(window_.get());
+    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    presenter_ = std::make_unique<WindowPresenter>(window_.get());
+
+    // The game has no use for the mouse; its events would only wake waits.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
+    SDL_StartTextInput();
+
+    measure_frame_period();
+    origin_ = monotonic_now();
+    midnight_seconds_ = local_seconds_since_midnight();
+    last_present_ = -frame_period_;
+}
+
+SdlHost::~SdlHost() = default;
+
+Nanoseconds SdlHost::now() {
+    return monotonic_now() - origin_;
+}
+
+void SdlHost::measure_frame_period() {
+    int hz = kAssumedRefreshHz;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        hz = mode.refresh_rate;
+    }
+    frame_period_ = kNanosecondsPerSecond / hz;
+}
+
+void SdlHost::toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    presenter_->window_resized();
+}
+
+void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            throw ProgramExit{0};
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            presenter_->window_resized();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            presenter_->window_exposed();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            presenter_->window_exposed();
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            measure_frame_period();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::pump_events(KeyBuffer& keys) {
+    // Asking the window system costs a few system calls; the game's polling
+    // loops would ask thousands of times a second for nothing.
+    const Nanoseconds t = now();
+    if (t - last_pump_ >= kPumpInterval) {
+        SDL_PumpEvents();
+        last_pump_ = t;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (event.type == SDL_QUIT) throw ProgramExit{0};
+        if (event.type == SDL_WINDOWEVENT) {
+            handle_window_event(event.window);
+        } else if (toggles_fullscreen(event)) {
+            toggle_fullscreen();
+        } else {
+            for (const KeyString& key : keys_for_event(event)) keys.push(key);
+        }
+    }
+}
+
+Nanoseconds SdlHost::next_present(const VgaDisplay& display) const {
+    if (minimised_ || !presenter_->needs_present(display)) return kNever;
+    return last_present_ + frame_period_;
+}
+
+void SdlHost::present_if_due(const VgaDisplay& display) {
+    const Nanoseconds t = now();
+    if (t < next_present(display)) return;
+    // The machine owns the display and lends it out read-only; the record of
+    // changed rows is the presenter's alone to take.
+    presenter_->present(const_cast<VgaDisplay&>(display));
+    last_present_ = t;
+}
+
+void SdlHost::sleep_until(Nanoseconds wake) {
+    const Nanoseconds left = wake - now();
+    if (left <= 0) return;
+    if (left >= kPreciseStretch + kMillisecond) {
+        const Nanoseconds coarse_ms = (left - kPreciseStretch) / kMillisecond;
+        const int timeout =
+            wake == kNever ? -1 : static_cast<int>(std::min<Nanoseconds>(coarse_ms, INT_MAX));
+        // Returns early when an event comes, having fetched it already.
+        SDL_WaitEventTimeout(nullptr, timeout);
+        last_pump_ = now();
+        return;
+    }
+    sleep_until_monotonic(origin_ + wake);
+}
+
+void SdlHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
+    pump_events(keys);
+    present_if_due(display);
+}
+
+void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
+                         KeyBuffer& keys) {
+    for (;;) {
+        pump_events(keys);
+        if (wake_on_key && !keys.empty()) return;
+        const Nanoseconds t = now();
+        if (t >= deadline) return;
+        // A present just before the deadline would make the wake late; the
+        // next delivery of events after it shows the picture instead.
+        Nanoseconds wake = deadline;
+        if (deadline - t > kPresentMargin) {
+            present_if_due(display);
+            wake = std::min(deadline, next_present(display));
+        }
+        sleep_until(wake);
+    }
+}
+
+void SdlHost::play(const Tone& tone) {
+    if (audio_ != nullptr) audio_->play(tone);
+}
+
+}  // namespace driftbox::platform
