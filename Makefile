@@ -2,7 +2,19 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play build test clean
+# The browser build needs a native font tool, and emcc needs Debian's Node.js
+# modules.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+BROWSER_TEST_DEPS := tests/browser/node_modules/.package-lock.json
+
+.PHONY: play build test clean web serve fuzz soak bench
+
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
+SOAK_GAMES ?= 10000
+# The fuzzer is built by clang apart from the test build; without clang or
+# libFuzzer the script leaves it out and the test suite runs without it.
+FUZZER := $(CURDIR)/build-fuzz/key_script_fuzzer
 
 play: build
 	./build/driftbox
@@ -14,9 +26,55 @@ build:
 
 test:
 	./tools/install-deps.sh test
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDRIFTBOX_SANITIZE=ON -DDRIFTBOX_TESTS=ON $(CMAKE_FLAGS)
+	$(MAKE) web $(BROWSER_TEST_DEPS)
+	./tests/fuzz/build_fuzzer.sh build-fuzz
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDRIFTBOX_SANITIZE=ON -DDRIFTBOX_TESTS=ON \
+		-DDRIFTBOX_BROWSER_TEST=ON -DDRIFTBOX_FUZZER=$$(test -x $(FUZZER) && echo $(FUZZER)) \
+		$(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 
+web:
+	./tools/install-deps.sh web
+	cmake -S . -B build-webtool -DCMAKE_BUILD_TYPE=Release -DDRIFTBOX_DESKTOP=OFF
+	cmake --build build-webtool --target psf_to_cpp -j $(JOBS)
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+		-DDRIFTBOX_FONT_TOOL=$(CURDIR)/build-webtool/psf_to_cpp
+	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS)
+
+serve: web
+	node tools/serve-web.mjs build-web 8000
+
+# Playwright-core as pinned in the lock file; it drives Debian's Chromium.
+$(BROWSER_TEST_DEPS): tests/browser/package.json tests/browser/package-lock.json
+	cd tests/browser && npm ci --no-audit --no-fund
+
+fuzz:
+	./tools/install-deps.sh fuzz
+	./tests/fuzz/build_fuzzer.sh build-fuzz
+	test -x $(FUZZER)
+	./tests/fuzz/run_fuzzer.sh $(FUZZER) $(FUZZ_SECONDS) build-fuzz $(FUZZ_JOBS)
+
+soak:
+	./tools/install-deps.sh play
+	cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build-rel --target driftbox_soak -j $(JOBS)
+	./build-rel/driftbox_soak $(SOAK_GAMES)
+
+# The desktop program measured against its goals under a private Xvfb, in a
+# release build of its own; prints one table (BENCH_RUNS sessions, default 3).
+bench:
+	./tools/install-deps.sh bench
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build-bench --target driftbox driftbox_bench -j $(JOBS)
+	./bench/run_bench.sh build-bench
+
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-bench tests/browser/node_modules
+
+# `make install PREFIX=/usr DESTDIR=/tmp/stage`: the binary, its desktop entry,
+# icon and manual page.
+PREFIX ?= /usr/local
+.PHONY: install
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a target needs, only those that are missing.
-# Usage: tools/install-deps.sh play|test|bench
+# Usage: tools/install-deps.sh play|test|bench|web|fuzz
 set -euo pipefail
 
 common=(g++ cmake make pkg-config libsdl2-dev libpng-dev fonts-spleen gzip)
+# The browser build: emscripten, Node.js for emcc and the page's test tools.
+web=(emscripten nodejs npm)
+# The key-script fuzzer: clang 14 and its libFuzzer runtime.
+fuzz=(clang-14 libclang-rt-14-dev)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps) ;;
+    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm "${web[@]}" chromium "${fuzz[@]}") ;;
     bench) wanted=("${common[@]}" xvfb xdotool) ;;
-    *) echo "install-deps: unknown target '$1' (use play, test or bench)" >&2; exit 2 ;;
+    web) wanted=("${common[@]}" "${web[@]}") ;;
+    fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;
+    *) echo "install-deps: unknown target '$1' (use play, test, bench, web or fuzz)" >&2; exit 2 ;;
 esac
 
 missing=()
 for pkg in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$pkg")
+    [ "$status" = installed ] && continue
+    # Node.js from elsewhere (such as a nodejs package that brings npm along)
+    # serves as well as Debian's.
+    case "$pkg" in
+        nodejs) command -v node >/dev/null 2>&1 && continue ;;
+        npm) command -v npm >/dev/null 2>&1 && continue ;;
+    esac
+    missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

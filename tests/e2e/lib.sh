@@ -1,0 +1,158 @@
+# Shared by the end-to-end cases: an X server of their own, the program in a
+# real window driven by XTEST key events, and its window read back as pixels.
+# A case script sources this file with its arguments:
+#   CASE.sh DRIFTBOX XWD_PROBE X_CLOSE_WINDOW FONT WORK_DIR
+set -euo pipefail
+
+DRIFTBOX=${1:?usage: CASE.sh DRIFTBOX XWD_PROBE X_CLOSE_WINDOW FONT WORK_DIR}
+PROBE=${2:?}
+CLOSER=${3:?}
+FONT=${4:?}
+WORK=${5:?}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+rm -rf "$WORK"
+mkdir -p "$WORK"
+XVFB_PID=
+WM_PID=
+PROGRAM_PID=
+WINDOW=
+
+# Leaks that system libraries keep until exit are theirs, not the program's.
+export LSAN_OPTIONS="suppressions=$E2E_DIR/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-"abort_on_error=0:detect_leaks=1"}
+
+cleanup() {
+    if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill -KILL "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+trap 'echo "e2e: stopped" >&2; exit 124' TERM INT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$WORK/stderr" ]; then
+        echo "--- the program's stderr:" >&2
+        head -40 "$WORK/stderr" >&2
+    fi
+    exit 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Xvfb picks a free display number itself and tells it on a pipe, so cases
+# running side by side never race for one.
+start_x() {
+    local number_file=$WORK/display
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$number_file" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    local deadline=$(($(now_ms) + 10000))
+    until [ -s "$number_file" ]; do
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "Xvfb gave no display number"
+        sleep 0.05
+    done
+    export DISPLAY=:$(tr -d '[:space:]' <"$number_file")
+}
+
+# Full screen is the window manager's to grant: without one, SDL's request
+# goes unanswered. evilwm is small and grants it.
+start_window_manager() {
+    if ! command -v evilwm >/dev/null 2>&1; then
+        echo "SKIP: no evilwm to grant full screen (Debian: evilwm)"
+        exit 77
+    fi
+    evilwm >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    local deadline=$(($(now_ms) + 5000))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+        kill -0 "$WM_PID" 2>/dev/null || fail "evilwm did not start: $(cat "$WORK/wm.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "evilwm did not take the screen"
+        sleep 0.05
+    done
+}
+
+# start_program [OPTION...]: with the dummy audio driver unless AUDIO names one.
+start_program() {
+    SDL_AUDIODRIVER=${AUDIO:-dummy} "$DRIFTBOX" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+    PROGRAM_PID=$!
+}
+
+# The program's window once it is mapped; it gets the keyboard focus.
+find_window() {
+    local deadline=$(($(now_ms) + 20000))
+    WINDOW=
+    while [ -z "$WINDOW" ]; do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window came"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no window within 20 s"
+        WINDOW=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | head -1 || true)
+        [ -n "$WINDOW" ] || sleep 0.1
+    done
+    xdotool windowfocus --sync "$WINDOW"
+}
+
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+
+# shot NAME WIDTH HEIGHT: the window scaled back to the logical picture, in
+# NAME.ppm; fails when the picture is not 4:3 with black bars.
+shot() {
+    xwd -id "$WINDOW" -silent >"$WORK/$1.xwd" || fail "xwd could not read the window"
+    "$PROBE" logical "$WORK/$1.xwd" "$2" "$3" "$WORK/$1.ppm" >"$WORK/$1.txt" ||
+        fail "$1: $(cat "$WORK/$1.txt")"
+}
+
+text_at() { "$PROBE" text "$WORK/$1.ppm" "$FONT" "$2" "$3" "$4"; }
+pixel_at() { "$PROBE" pixel "$WORK/$1.ppm" "$2" "$3"; }
+
+# wait_for_text NAME ROW COLUMN TEXT: takes shots of the 640x480 screen until
+# the text stands there.
+wait_for_text() {
+    local name=$1 row=$2 column=$3 wanted=$4
+    local deadline=$(($(now_ms) + 15000)) seen=
+    while :; do
+        shot "$name" 640 480
+        seen=$(text_at "$name" "$row" "$column" "${#wanted}")
+        [ "$seen" = "$wanted" ] && return 0
+        [ "$(now_ms)" -lt "$deadline" ] || fail "waited for '$wanted' at row $row, column $column; saw '$seen'"
+        sleep 0.1
+    done
+}
+
+# A 6-bit palette colour as the window shows it: v * 255 / 63 to the nearest.
+eight_bit() { echo $((($1 * 255 + 31) / 63)); }
+
+# expect_colour NAME X Y R6 G6 B6 WHAT: one logical pixel, within 1 of each
+# component for the rounding of the conversion.
+expect_colour() {
+    local name=$1 x=$2 y=$3 what=$7
+    local want=("$(eight_bit "$4")" "$(eight_bit "$5")" "$(eight_bit "$6")")
+    local got
+    read -r -a got <<<"$(pixel_at "$name" "$x" "$y")"
+    for i in 0 1 2; do
+        local d=$((got[i] - want[i]))
+        if [ "$d" -lt -1 ] || [ "$d" -gt 1 ]; then
+            fail "$what at ($x, $y): ${got[*]}, not ${want[*]}"
+        fi
+    done
+}
+
+# wait_for_exit LIMIT_MS: the program's exit code in EXIT_CODE and the time it
+# took in ELAPSED_MS; fails if it is still running after LIMIT_MS.
+wait_for_exit() {
+    local start deadline
+    start=$(now_ms)
+    deadline=$((start + $1))
+    while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+        if [ "$(now_ms)" -ge "$deadline" ]; then
+            fail "the program was still running $1 ms later"
+        fi
+        sleep 0.01
+    done
+    ELAPSED_MS=$(($(now_ms) - start))
+    EXIT_CODE=0
+    wait "$PROGRAM_PID" || EXIT_CODE=$?
+    PROGRAM_PID=
+}
