@@ -178,6 +178,41 @@ TEST_F(MachineDisplay, ImageRecordHoldsWidthTimesEightHeightAndPixelBytes) {
     }
 }
 
+TEST_F(MachineDisplay, AnImageLandsWhereItIsDrawnAndIsClippedAtEveryEdge) {
+    machine.set_screen_mode(13);
+    // 3 x 2 pixels, 1 to 6, low byte first.
+    const std::vector<std::int16_t> record = {24, 2, 1 + (2 << 8), 3 + (4 << 8), 5 + (6 << 8)};
+    struct Case {
+        int x;
+        int y;
+        int on_screen;
+    };
+    for (const Case& c : {Case{10, 10, 6}, Case{318, 10, 4}, Case{10, 199, 3}, Case{-1, -1, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        machine.clear_screen();
+        const std::uint64_t before = display().pixels_written();
+        machine.draw_image(c.x, c.y, record, 0);
+        // Callers keep images on the screen; there each pixel is counted once.
+        if (c.on_screen == 6) {
+            EXPECT_EQ(display().pixels_written() - before, 6u);
+        }
+        // Every pixel set is the record's own at its place: nothing wraps
+        // into the next row or lands elsewhere.
+        int shown = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                if (display().pixel(x, y) == 0) continue;
+                ++shown;
+                const int u = x - c.x;
+                const int v = y - c.y;
+                ASSERT_TRUE(u >= 0 && u < 3 && v >= 0 && v < 2) << x << ", " << y;
+                EXPECT_EQ(display().pixel(x, y), 1 + u + 3 * v);
+            }
+        }
+        EXPECT_EQ(shown, c.on_screen);
+    }
+}
+
 TEST_F(MachineDisplay, ACellSizedImageTakesTwoHundredBytes) {
     machine.set_screen_mode(13);
     std::vector<std::int16_t> record(101, 77);

@@ -239,6 +239,20 @@ TEST(SpeakerSynthTiming, SilenceHoldsItsLengthAndTheStreamDiesAwayAfterTheLastTo
     }
 }
 
+TEST(SpeakerSynthTiming, AToneAfterTheStreamHasRestedSoundsExactlyAsTheFirstDid) {
+    // While nothing is queued the device still asks for sound, and the rest
+    // is rendered the quick way; it must leave the wave and the cone exactly
+    // as still as rendering it sample by sample would.
+    SpeakerSynth synth(kRate);
+    const Tone tone = lone_tone(440, 0.05);
+    synth.queue(tone);
+    const std::vector<float> first = render(synth, kRate / 2);
+    const std::vector<float> rest = render(synth, kRate);
+    EXPECT_EQ(extremes(rest, 0, rest.size()).peak, 0.0);
+    synth.queue(tone);
+    EXPECT_EQ(render(synth, kRate / 2), first);
+}
+
 // --- pitch and spectrum -----------------------------------------------------
 
 TEST(SpeakerSynthPitch, ToneSoundsAtTheSpeakersDividedClockFrequency) {

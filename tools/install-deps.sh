@@ -11,7 +11,7 @@ fuzz=(clang-14 libclang-rt-14-dev)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
     test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm "${web[@]}" chromium "${fuzz[@]}") ;;
-    bench) wanted=("${common[@]}" xvfb xdotool) ;;
+    bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;
     *) echo "install-deps: unknown target '$1' (use play, test, bench, web or fuzz)" >&2; exit 2 ;;

@@ -128,6 +128,13 @@ void BandLimitedSquare::finish_stream() {
 }
 
 void BandLimitedSquare::render(float* out, std::size_t count) {
+    // The device asks for sound all the time; most of it is rest, which is
+    // exactly 0 once the last edge has been summed in.
+    if (idle() && level_ == 0.0 && position_ > last_edge_at_ + kTaps) {
+        std::fill(out, out + count, 0.0f);
+        position_ += static_cast<std::int64_t>(count);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (active_ && position_ - segment_begin_ >= segment_.samples) {
             active_ = false;

@@ -63,6 +63,10 @@ SpeakerCone::SpeakerCone(int sample_rate) {
 }
 
 void SpeakerCone::process(float* samples, std::size_t count) {
+    // At rest, silence stays silence: nothing to filter.
+    const bool at_rest = std::all_of(sections_.begin(), sections_.end(),
+                                     [](const Section& s) { return s.s1 == 0.0 && s.s2 == 0.0; });
+    if (at_rest && std::all_of(samples, samples + count, [](float x) { return x == 0.0f; })) return;
     const bool silent_input = count > 0 && samples[count - 1] == 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         double x = samples[i];

@@ -1,7 +1,9 @@
 #include "platform/vga_display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/fonts/fonts.h"
@@ -283,6 +285,21 @@ void VgaDisplay::draw_image(int x, int y, std::span<const std::int16_t> array,
     if (w <= 0 || h <= 0) return;
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (array.size() - element - 2 < (count + 1) / 2) return;
+    // Sprites are drawn thousands of times a second of play: a record that lies
+    // wholly on a 256-colour screen is copied row by row, its bytes being the
+    // pixels in order when the words are stored low byte first.
+    if (std::endian::native == std::endian::little && mode_->colour_mask == 0xFF && x >= 0 &&
+        y >= 0 && x + w <= mode_->width && y + h <= mode_->height) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(array.data() + element + 2);
+        for (int v = 0; v < h; ++v) {
+            std::memcpy(&pixels_[static_cast<std::size_t>((y + v) * mode_->width + x)],
+                        bytes + static_cast<std::size_t>(v) * static_cast<std::size_t>(w),
+                        static_cast<std::size_t>(w));
+        }
+        pixels_written_ += count;
+        mark_rows(y, y + h);
+        return;
+    }
     std::size_t i = 0;
     for (int v = 0; v < h; ++v) {
         const int py = y + v;

@@ -7,8 +7,9 @@ namespace driftbox::platform {
 // The monotonic clock in nanoseconds, from a fixed point of the system's.
 Nanoseconds monotonic_now();
 
-// Sleeps until monotonic_now() reaches `when`. Meant for the last stretch of a
-// wait, where a millisecond-grained sleep would overshoot.
+// Sleeps until monotonic_now() reaches `when`, to within the system's timer
+// slack: for waits that no event ends, and for the last stretch of those that
+// one may, where a millisecond-grained sleep would overshoot.
 void sleep_until_monotonic(Nanoseconds when);
 
 // Linux lets a timed sleep end up to 50 us late by default, which would blur

@@ -56,6 +56,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
     set_window_icon(window_.get());
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     presenter_ = std::make_unique<WindowPresenter>(window_.get());
+    presenter_->clear_window();
 
     // The game has no use for the mouse; its events would only wake waits.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
@@ -153,12 +154,17 @@ void SdlHost::present_if_due(const VgaDisplay& display) {
     // changed rows is the presenter's alone to take.
     presenter_->present(const_cast<VgaDisplay&>(display));
     last_present_ = t;
+    if (on_present) on_present(now());
 }
 
-void SdlHost::sleep_until(Nanoseconds wake) {
+void SdlHost::sleep_until(Nanoseconds wake, bool wake_on_event) {
     const Nanoseconds left = wake - now();
     if (left <= 0) return;
-    if (left >= kPreciseStretch + kMillisecond) {
+    // SDL's event wait can overrun by several milliseconds on a busy machine,
+    // which is a lost frame when the wake is a retrace edge. A wait that no
+    // key ends sleeps on the precise clock; events wait in the window system
+    // until the next delivery, as they do while the game draws.
+    if (wake_on_event && left >= kPreciseStretch + kMillisecond) {
         const Nanoseconds coarse_ms = (left - kPreciseStretch) / kMillisecond;
         const int timeout =
             wake == kNever ? -1 : static_cast<int>(std::min<Nanoseconds>(coarse_ms, INT_MAX));
@@ -189,7 +195,7 @@ void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDispla
             present_if_due(display);
             wake = std::min(deadline, next_present(display));
         }
-        sleep_until(wake);
+        sleep_until(wake, wake_on_key);
     }
 }
 

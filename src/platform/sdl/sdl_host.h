@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/host.h"
@@ -40,6 +41,10 @@ class SdlHost : public Host {
                     KeyBuffer& keys) override;
     void play(const Tone& tone) override;
 
+    // For measuring tools: told the host's time just after each picture is
+    // put on the screen. Unset, it costs nothing.
+    std::function<void(Nanoseconds)> on_present;
+
   private:
     struct Video {
         Video();
@@ -57,7 +62,7 @@ class SdlHost : public Host {
     // while there is nothing new to show.
     Nanoseconds next_present(const VgaDisplay& display) const;
     void present_if_due(const VgaDisplay& display);
-    void sleep_until(Nanoseconds wake);
+    void sleep_until(Nanoseconds wake, bool wake_on_event);
 
     Video video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;

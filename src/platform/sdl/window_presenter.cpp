@@ -15,6 +15,13 @@ WindowPresenter::~WindowPresenter() {
     if (staging_ != nullptr) SDL_FreeSurface(staging_);
 }
 
+void WindowPresenter::clear_window() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
+}
+
 bool WindowPresenter::needs_present(const VgaDisplay& display) const {
     return !presented_any_ || display.version() != presented_version_ || redraw_all_ || put_whole_;
 }

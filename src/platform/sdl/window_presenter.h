@@ -19,6 +19,11 @@ class WindowPresenter {
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
+    // Puts a black picture on the screen. The window system sets up a
+    // window's first picture slowly (here over 10 ms for 1280x960); done before
+    // the game starts, that cost does not land in the middle of its first tones.
+    void clear_window();
+
     bool needs_present(const VgaDisplay& display) const;
     // Draws what changed since the last present and puts it on the screen.
     void present(VgaDisplay& display);

@@ -1,0 +1,198 @@
+// The desktop bench's probe: the real game on the real desktop host, with a
+// recording decorator between them. `make bench` runs it in each mode and
+// prints the table.
+//
+//   driftbox_bench session XVFB_PID    a whole desktop session, typed through X
+//   driftbox_bench startup             start-up time and the notice's sound
+//   driftbox_bench headless RUNS       whole games on the headless machine
+//   driftbox_bench table FILE          the table of every run's figures
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app/program.h"
+#include "app/run_program.h"
+#include "headless_speed.h"
+#include "key_sender.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "platform/sdl/audio_output.h"
+#include "platform/sdl/sdl_host.h"
+#include "process_usage.h"
+#include "recording_host.h"
+#include "results.h"
+#include "results_table.h"
+#include "session_script.h"
+#include "tone_analysis.h"
+
+namespace {
+
+using namespace driftbox;
+using namespace driftbox::bench;
+
+constexpr int kSampleRate = 48000;
+
+// What the desktop program builds, in its order, with the recorder between
+// the machine and the host.
+struct DesktopGame {
+    DesktopGame() : recording(host) {
+        audio = std::make_unique<platform::AudioOutput>();
+        if (!audio->open()) throw std::runtime_error(audio->problem());
+        host.set_audio(audio.get());
+        recording.watch(program);
+    }
+
+    platform::SdlHost host{platform::WindowOptions{}};
+    std::unique_ptr<platform::AudioOutput> audio;
+    RecordingHost recording;
+    platform::Machine machine{recording};
+    Program program{machine};
+};
+
+SDL_Window* game_window() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    throw std::runtime_error("the game has no window");
+}
+
+unsigned long x_window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        throw std::runtime_error("the game's window is not an X window");
+    }
+    return static_cast<unsigned long>(info.info.x11.window);
+}
+
+double host_frame_ms(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    // The host assumes 60 Hz where the display does not say.
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1000.0 / mode.refresh_rate;
+    }
+    return 1000.0 / 60.0;
+}
+
+void play(Program& program) {
+    try {
+        run_program(program);
+    } catch (const platform::ProgramExit&) {
+    }
+}
+
+int session(pid_t xvfb) {
+    Results results;
+    {
+        DesktopGame game;
+        SDL_Window* window = game_window();
+        const double frame_ms = host_frame_ms(window);
+        results.add("host.frame_ms", frame_ms);
+        const KeySender keys(x_window(window));
+        std::thread script([&] {
+            try {
+                run_session_script(game.recording, keys, xvfb, frame_ms, results);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "driftbox_bench: %s\n", error.what());
+                std::_Exit(3);
+            }
+        });
+        play(game.program);
+        script.join();
+    }
+    return 0;
+}
+
+std::vector<float> read_stream(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0;
+    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+    return samples;
+}
+
+// Runs as the process the launcher started; `launched` is the monotonic clock
+// just before it was started.
+int startup_child(long long launched) {
+    const char* stream_path = std::getenv("SDL_DISKAUDIOFILE");
+    if (stream_path == nullptr) throw std::runtime_error("SDL_DISKAUDIOFILE is not set");
+    Results results;
+    std::vector<AskedTone> asked;
+    {
+        DesktopGame game;
+        // At the notice's wait for SPACE both sweeps have been played; the
+        // stream runs a little behind real time.
+        game.recording.set_idle_action([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            throw platform::ProgramExit{0};
+        });
+        play(game.program);
+        const RecordingHost::State state = game.recording.snapshot();
+        if (state.first_present < 0) throw std::runtime_error("nothing was presented");
+        results.add("startup.ms", static_cast<double>(state.first_present - launched) / 1e6);
+        for (const platform::Tone& tone : state.tones)
+            asked.push_back({tone.frequency, tone.length_ticks});
+    }
+    const ToneStreamFigures sound =
+        analyse_tone_stream(read_stream(stream_path), kSampleRate, asked);
+    if (!sound.problem.empty()) {
+        std::fprintf(stderr, "driftbox_bench: the recorded sound: %s\n", sound.problem.c_str());
+        if (sound.worst_gap > 0) results.add("sound.gap", sound.worst_gap);
+    } else {
+        results.add("sound.tones", sound.tones_measured);
+        results.add("sound.length_error", sound.worst_length_error);
+        results.add("sound.gap", sound.worst_gap);
+        results.add("sound.pitch_error", 100 * sound.worst_pitch_error);
+        results.add("sound.start_stop_step", sound.start_stop_step);
+        results.add("sound.pitch_change_step", sound.pitch_change_step);
+    }
+    return 0;
+}
+
+// The clock is read just before exec, so the child's start-up counts from the
+// moment its process began to load.
+int startup_launcher(const char* self) {
+    const std::string launched = std::to_string(monotonic_ns());
+    execl(self, self, "startup-child", launched.c_str(), static_cast<char*>(nullptr));
+    std::perror("driftbox_bench: exec");
+    return 3;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: driftbox_bench session XVFB_PID | startup | headless RUNS | table FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string mode = argv[1];
+    try {
+        if (mode == "session" && argc == 3) return session(static_cast<pid_t>(std::atol(argv[2])));
+        if (mode == "startup" && argc == 2) return startup_launcher("/proc/self/exe");
+        if (mode == "startup-child" && argc == 3) return startup_child(std::atoll(argv[2]));
+        if (mode == "headless" && argc == 3) {
+            Results results;
+            measure_headless_speed(std::atoi(argv[2]), results);
+            return 0;
+        }
+        if (mode == "table" && argc == 3) return print_results_table(argv[2]) ? 0 : 3;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "driftbox_bench: %s\n", error.what());
+        return 3;
+    }
+    return usage();
+}

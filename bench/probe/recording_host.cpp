@@ -1,0 +1,122 @@
+#include "recording_host.h"
+
+#include "process_usage.h"
+
+namespace driftbox::bench {
+
+RecordingHost::RecordingHost(platform::SdlHost& inner) : inner_(inner) {
+    inner_.on_present = [this](platform::Nanoseconds) { presented(); };
+}
+
+void RecordingHost::key_pressed(long long clock) {
+    const std::lock_guard lock(mutex_);
+    pressed_.push_back(clock);
+}
+
+void RecordingHost::set_phase(Phase phase) {
+    const std::lock_guard lock(mutex_);
+    phase_ = phase;
+}
+
+RecordingHost::State RecordingHost::snapshot() const {
+    const std::lock_guard lock(mutex_);
+    return state_;
+}
+
+bool RecordingHost::wait_for(const std::function<bool(const State&)>& done,
+                             std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return done(state_); });
+}
+
+void RecordingHost::observe(const platform::VgaDisplay& display, const platform::KeyBuffer& keys,
+                            bool steps) {
+    display_ = &display;
+    const std::lock_guard lock(mutex_);
+    const FallingPiece* piece = program_ != nullptr ? &program_->piece : nullptr;
+    // A key taken since the last call has had its effect drawn by now: the game
+    // acts on a key before it reads anything again.
+    for (std::size_t taken = keys_after_call_ > keys.size() ? keys_after_call_ - keys.size() : 0;
+         taken > 0 && !pressed_.empty(); --taken) {
+        const long long pressed = pressed_.front();
+        pressed_.pop_front();
+        ++state_.keys_taken;
+        // In play only a move shows; a blocked one shows nothing to wait for.
+        const bool shows = phase_ == Phase::kTitleLatency ||
+                           (phase_ == Phase::kPlayLatency && piece != nullptr &&
+                            (piece->row != last_row_ || piece->rotation_offset != last_rotation_));
+        if (shows) effects_.push_back({pressed, display.version(), phase_});
+    }
+    if (steps && piece != nullptr && display.mode().number == 13 &&
+        (piece->pixel_x != last_pixel_x_ || piece->pixel_y != last_pixel_y_ ||
+         piece->first_index != last_first_index_)) {
+        // Every piece starts at the chamber's left, behind where the last one
+        // rested.
+        if (piece->pixel_x < last_pixel_x_ - 1 || state_.pieces == 0) ++state_.pieces;
+        state_.piece_steerable = piece->steerable != 0;
+        state_.steps.push_back(
+            {inner_.now(), state_.pieces, piece->steerable != 0, piece->step_delay, phase_});
+        last_pixel_x_ = piece->pixel_x;
+        last_pixel_y_ = piece->pixel_y;
+        last_first_index_ = piece->first_index;
+    }
+    if (piece != nullptr) {
+        last_row_ = piece->row;
+        last_rotation_ = piece->rotation_offset;
+    }
+    changed_.notify_all();
+}
+
+void RecordingHost::after_call(const platform::KeyBuffer& keys) {
+    const std::lock_guard lock(mutex_);
+    keys_after_call_ = keys.size();
+}
+
+void RecordingHost::presented() {
+    const long long clock = monotonic_ns();
+    const std::lock_guard lock(mutex_);
+    if (state_.first_present < 0) state_.first_present = clock;
+    if (display_ == nullptr) return;
+    const std::uint64_t shown = display_->version();
+    std::erase_if(effects_, [&](const PendingEffect& effect) {
+        if (effect.version > shown) return false;
+        state_.latencies.push_back({effect.phase, clock - effect.pressed});
+        return true;
+    });
+    changed_.notify_all();
+}
+
+void RecordingHost::deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
+                                   platform::KeyBuffer& keys) {
+    observe(display, keys, true);
+    inner_.deliver_events(now, display, keys);
+    after_call(keys);
+}
+
+void RecordingHost::wait_until(platform::Nanoseconds deadline, bool wake_on_key,
+                               const platform::VgaDisplay& display, platform::KeyBuffer& keys) {
+    // A wait may be the drawing's cost being slept off before the step's
+    // first delivery of events; the step is timed there.
+    observe(display, keys, false);
+    if (deadline == platform::kNever && wake_on_key && keys.empty()) {
+        {
+            const std::lock_guard lock(mutex_);
+            ++state_.idle_count;
+            state_.idle_mode = display.mode().number;
+            changed_.notify_all();
+        }
+        if (idle_action_) idle_action_();
+    }
+    inner_.wait_until(deadline, wake_on_key, display, keys);
+    after_call(keys);
+}
+
+void RecordingHost::play(const platform::Tone& tone) {
+    {
+        const std::lock_guard lock(mutex_);
+        state_.tones.push_back(tone);
+    }
+    inner_.play(tone);
+}
+
+}  // namespace driftbox::bench

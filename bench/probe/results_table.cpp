@@ -1,0 +1,166 @@
+#include "results_table.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "stats.h"
+
+namespace driftbox::bench {
+
+namespace {
+
+constexpr double kIdealStepMs = 2.0 / 70.086 * 1000.0;
+constexpr double kToneSamples = 0.1 * 65536.0 / 1193182.0 * 48000.0;
+
+struct Row {
+    std::string figure;
+    std::string goal;
+    std::string measured;
+    std::string met;
+    std::string xvfb;
+};
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
+}
+
+std::string machine_line() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    std::string model = "unknown CPU";
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            model = line.substr(line.find(':') + 2);
+            break;
+        }
+    }
+    return "Machine: " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores, " + model;
+}
+
+}  // namespace
+
+bool print_results_table(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) return false;
+    std::map<std::string, std::vector<double>> runs;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        double value = 0;
+        if (fields >> name >> value) runs[name].push_back(value);
+    }
+    auto has = [&](const std::string& name) { return runs.count(name) != 0; };
+    auto median = [&](const std::string& name) { return median_of(runs[name]); };
+    const double frame_ms = has("host.frame_ms") ? median("host.frame_ms") : 1000.0 / 60.0;
+
+    std::vector<Row> rows;
+    auto add = [&](const std::string& figure, const std::string& goal, const std::string& name,
+                   const std::function<std::string(double)>& show,
+                   const std::function<bool(double)>& meets, const std::string& xvfb_name = "") {
+        Row row{figure, goal, "not measured", "no", ""};
+        if (has(name)) {
+            const double value = median(name);
+            row.measured = show(value);
+            row.met = meets ? (meets(value) ? "yes" : "no") : "-";
+        }
+        if (!xvfb_name.empty() && has(xvfb_name)) row.xvfb = format("%.2f %%", median(xvfb_name));
+        rows.push_back(row);
+    };
+    auto percent = [](double v) { return format("%.2f %% of a core", v); };
+
+    const std::pair<const char*, const char*> waits[] = {
+        {"notice", "start-up notice"}, {"title", "title screen"}, {"pause", "PAUSE"},
+        {"shape", "\"SHAPE 0-5?\""},   {"gameover", "game over"}, {"keysetup", "key set-up"},
+        {"advert", "exit advert"},
+    };
+    for (const auto& [name, label] : waits) {
+        add(
+            std::string("CPU waiting for a key: ") + label, "<= 1 % over 10 s",
+            std::string("cpu.") + name, percent, [](double v) { return v <= 1.0; },
+            std::string("xvfb.") + name);
+    }
+    add(
+        "CPU while a steerable piece drifts (1280x960)", "<= 5 %", "cpu.drift", percent,
+        [](double v) { return v <= 5.0; }, "xvfb.drift");
+    add(
+        "Pacing: mean step period (500 steps)", "2/70.086 s +-0.2 %", "pacing.mean_ms",
+        [](double v) { return format("%.4f ms = %.5f x ideal", v, v / kIdealStepMs); },
+        [](double v) { return std::abs(v / kIdealStepMs - 1) <= 0.002; });
+    const double longest = has("pacing.longest_ms") ? median("pacing.longest_ms") : 0;
+    add(
+        "Pacing: step period standard deviation", "<= 0.5 ms", "pacing.sd_ms",
+        [&](double v) { return format("%.3f ms (longest step %.2f ms)", v, longest); },
+        [](double v) { return v <= 0.5; });
+    auto frames = [&](double v) { return format("%.2f frames (%.1f ms)", v, v * frame_ms); };
+    add("Input latency, title screen: median", "<= 1 host frame", "latency.title.median", frames,
+        [](double v) { return v <= 1.0; });
+    add("Input latency, title screen: 99th percentile", "<= 1.5 host frames", "latency.title.p99",
+        frames, [](double v) { return v <= 1.5; });
+    add("Input latency, in play: median (note 1)", "(reported)", "latency.play.median", frames,
+        nullptr);
+    add("Input latency, in play: 99th percentile (note 1)", "(reported)", "latency.play.p99",
+        frames, nullptr);
+    add(
+        "Sound: worst tone length error (sweeps)", "<= 1 sample", "sound.length_error",
+        [](double v) { return format("%.2f samples of %.2f", v, kToneSamples); },
+        [](double v) { return v <= 1.0; });
+    add(
+        "Sound: gap between consecutive tones", "none (< 0.5 sample)", "sound.gap",
+        [](double v) { return format("%.2f samples", v); }, [](double v) { return v < 0.5; });
+    add(
+        "Sound: worst pitch error (beyond divisor)", "<= 0.5 %", "sound.pitch_error",
+        [](double v) { return format("%.4f %%", v); }, [](double v) { return v <= 0.5; });
+    add(
+        "Sound: step at tone starts/stops", "<= 1 x the wave's edge", "sound.start_stop_step",
+        [](double v) { return format("%.3f x edge", v); }, [](double v) { return v <= 1.0; });
+    add(
+        "Sound: step at pitch changes", "<= 1.02 x the wave's edge", "sound.pitch_change_step",
+        [](double v) { return format("%.3f x edge", v); }, [](double v) { return v <= 1.02; });
+    add(
+        "Start-up: process start to first notice frame", "<= 150 ms", "startup.ms",
+        [](double v) { return format("%.1f ms", v); }, [](double v) { return v <= 150.0; });
+    add(
+        "Memory: peak resident set, whole game", "<= 40 MB", "memory.peak_mb",
+        [](double v) { return format("%.1f MB", v); }, [](double v) { return v <= 40.0; });
+    add(
+        "Headless: whole game, virtual over wall time", ">= 500 x", "headless.speed",
+        [](double v) { return format("%.0f x", v); }, [](double v) { return v >= 500.0; });
+
+    std::size_t width[5] = {6, 4, 8, 3, 4};
+    const Row header{"figure", "goal", "measured", "met", "Xvfb"};
+    for (const Row& row : rows) {
+        const std::string* cells[] = {&row.figure, &row.goal, &row.measured, &row.met, &row.xvfb};
+        for (std::size_t i = 0; i < 5; ++i) width[i] = std::max(width[i], cells[i]->size());
+    }
+    auto print = [&](const Row& row) {
+        std::printf("%-*s | %-*s | %-*s | %-*s | %s\n", static_cast<int>(width[0]),
+                    row.figure.c_str(), static_cast<int>(width[1]), row.goal.c_str(),
+                    static_cast<int>(width[2]), row.measured.c_str(), static_cast<int>(width[3]),
+                    row.met.c_str(), row.xvfb.c_str());
+    };
+    std::printf("%s\n\n", machine_line().c_str());
+    print(header);
+    std::printf("%s\n", std::string(width[0] + width[1] + width[2] + width[3] + 16, '-').c_str());
+    for (const Row& row : rows) print(row);
+    const auto count = [&](const std::string& name) { return has(name) ? runs[name].size() : 0; };
+    std::printf(
+        "\nMedians of %zu desktop sessions, %zu start-ups (each also recording the notice's two "
+        "sweeps) and %zu headless games; host frame %.2f ms.\nXvfb: the X server's own CPU over "
+        "the same window (informational).\nNote 1: in play a key is read at the piece's next "
+        "pixel step, by design, so play latency is reported but the goal is judged on the title "
+        "screen.\n",
+        count("cpu.title"), count("startup.ms"), count("headless.speed"), frame_ms);
+    return true;
+}
+
+}  // namespace driftbox::bench
