@@ -72,7 +72,8 @@ bool parse(const std::vector<unsigned char>& data, Font& font, std::string& erro
                     int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
                     cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
                     ++at;
-                    for (; extra > 0 && at < data.size(); --extra, ++at) cp = cp << 6 | (data[at] & 0x3F);
+                    for (; extra > 0 && at < data.size(); --extra, ++at)
+                        cp = cp << 6 | (data[at] & 0x3F);
                     if (!in_sequence) font.glyph_of.emplace(cp, glyph);
                 }
                 ++at;
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     Font font;
     std::string error;
     if (data.empty() || !parse(data, font, error)) {
-        std::fprintf(stderr, "psf_to_cpp: %s: %s\n", argv[1], data.empty() ? "cannot read" : error.c_str());
+        std::fprintf(stderr, "psf_to_cpp: %s: %s\n", argv[1],
+                     data.empty() ? "cannot read" : error.c_str());
         return 1;
     }
     if (font.width != 8 || font.height != 16) {
@@ -129,7 +131,8 @@ int main(int argc, char** argv) {
         out << "},\n";
     }
     out << "};\n}  // namespace\n\n"
-        << "const std::uint8_t* glyph_8x16(unsigned char character) { return kGlyphs[character]; }\n\n"
+        << "const std::uint8_t* glyph_8x16(unsigned char character) { return kGlyphs[character]; "
+           "}\n\n"
         << "}  // namespace driftbox::platform::fonts\n";
     return out ? 0 : 1;
 }

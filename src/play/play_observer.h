@@ -7,7 +7,7 @@ struct Program;
 // Lets a harness watch a game without changing it: the fuzzer and the soak run
 // check their invariants here. The game calls these and ignores what they do.
 class PlayObserver {
-public:
+  public:
     virtual ~PlayObserver() = default;
     // A piece has been written into the grid, before full columns are taken out.
     virtual void piece_landed(const Program&) {}
