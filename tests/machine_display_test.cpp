@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts/fonts.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
+#include "support/screen_text.h"
 
 namespace driftbox::platform {
 namespace {
@@ -17,29 +17,8 @@ class MachineDisplay : public ::testing::Test {
     Machine machine{host};
     const VgaDisplay& display() { return machine.display(); }
 
-    // The character whose glyph, in `colour` on colour 0, fills text cell (row, column).
-    char character_at(int row, int column, int colour) {
-        const ScreenMode& mode = display().mode();
-        for (int c = 32; c < 127; ++c) {
-            const std::uint8_t* glyph = mode.cell_height == 8
-                                            ? fonts::glyph_8x8(static_cast<unsigned char>(c))
-                                            : fonts::glyph_8x16(static_cast<unsigned char>(c));
-            bool same = true;
-            for (int y = 0; y < mode.cell_height && same; ++y) {
-                for (int x = 0; x < mode.cell_width && same; ++x) {
-                    const int expected = (glyph[y] & (0x80 >> x)) ? colour : 0;
-                    same = display().pixel((column - 1) * mode.cell_width + x,
-                                           (row - 1) * mode.cell_height + y) == expected;
-                }
-            }
-            if (same) return static_cast<char>(c);
-        }
-        return '?';
-    }
     std::string text_at(int row, int column, int length, int colour) {
-        std::string text;
-        for (int i = 0; i < length; ++i) text += character_at(row, column + i, colour);
-        return text;
+        return test_support::text_in_colour(display(), row, column, length, colour);
     }
 };
 

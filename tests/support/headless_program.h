@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/fonts/fonts.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/random_generator.h"
 #include "play/chamber_grid.h"
 #include "play/shape_table.h"
+#include "screen_text.h"
 
 namespace driftbox::test_support {
 
@@ -45,30 +45,11 @@ struct HeadlessProgram {
     // The characters shown in `colour` on colour 0 from text cell (row, column)
     // on, '?' where a cell shows no character that way.
     std::string text_at(int row, int column, int length, int colour) const {
-        std::string text;
-        for (int i = 0; i < length; ++i) text += character_at(row, column + i, colour);
-        return text;
+        return text_in_colour(machine.display(), row, column, length, colour);
     }
 
     char character_at(int row, int column, int colour) const {
-        const platform::VgaDisplay& display = machine.display();
-        const platform::ScreenMode& mode = display.mode();
-        for (int c = 32; c < 127; ++c) {
-            const auto character = static_cast<unsigned char>(c);
-            const std::uint8_t* glyph = mode.cell_height == 8
-                                            ? platform::fonts::glyph_8x8(character)
-                                            : platform::fonts::glyph_8x16(character);
-            bool same = true;
-            for (int y = 0; y < mode.cell_height && same; ++y) {
-                for (int x = 0; x < mode.cell_width && same; ++x) {
-                    const int expected = (glyph[y] & (0x80 >> x)) ? colour : 0;
-                    same = display.pixel((column - 1) * mode.cell_width + x,
-                                         (row - 1) * mode.cell_height + y) == expected;
-                }
-            }
-            if (same) return static_cast<char>(c);
-        }
-        return '?';
+        return character_in_colour(machine.display(), row, column, colour);
     }
 
     platform::HeadlessHost host;

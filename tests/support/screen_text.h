@@ -66,4 +66,34 @@ inline bool cells_blank(const platform::VgaDisplay& display, int row, int first_
     return text_colours(display, row, first_column, last_column).empty();
 }
 
+// The character shown in exactly `colour` on colour 0 in text cell (row,
+// column) of the current mode (8x8 cells in 320x200, 8x16 otherwise); '?'
+// when the cell shows no character that way.
+inline char character_in_colour(const platform::VgaDisplay& display, int row, int column,
+                                int colour) {
+    const platform::ScreenMode& mode = display.mode();
+    for (int c = 32; c < 127; ++c) {
+        const auto character = static_cast<unsigned char>(c);
+        const std::uint8_t* glyph = mode.cell_height == 8 ? platform::fonts::glyph_8x8(character)
+                                                          : platform::fonts::glyph_8x16(character);
+        bool same = true;
+        for (int y = 0; y < mode.cell_height && same; ++y) {
+            for (int x = 0; x < mode.cell_width && same; ++x) {
+                const int expected = (glyph[y] & (0x80 >> x)) ? colour : 0;
+                same = display.pixel((column - 1) * mode.cell_width + x,
+                                     (row - 1) * mode.cell_height + y) == expected;
+            }
+        }
+        if (same) return static_cast<char>(c);
+    }
+    return '?';
+}
+
+inline std::string text_in_colour(const platform::VgaDisplay& display, int row, int column,
+                                  int length, int colour) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += character_in_colour(display, row, column + i, colour);
+    return text;
+}
+
 }  // namespace driftbox::test_support
