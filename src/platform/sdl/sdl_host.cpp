@@ -49,8 +49,19 @@ SdlHost::SdlHost(const WindowOptions& options) {
     tighten_timer_slack();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window larger than the desktop would open partly off the screen: take
+    // the largest whole scale of 640x480 that fits (the player may still resize).
+    int width = options.width;
+    int height = options.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        while (width > 640 && (width > usable.w || height > usable.h)) {
+            width -= 640;
+            height -= 480;
+        }
+    }
     window_.reset(SDL_CreateWindow("DRIFTBOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags));
+                                   width, height, flags));
     if (!window_) throw std::runtime_error(sdl_problem("cannot open a window"));
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
     set_window_icon(window_.get());
