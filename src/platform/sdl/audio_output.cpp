@@ -1,7 +1,10 @@
 #include "platform/sdl/audio_output.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "platform/speaker_feed.h"
@@ -14,6 +17,32 @@ constexpr int kSampleRate = 48000;
 // About 11 ms a block: short enough for a key's beep to follow the key, long
 // enough not to starve on a busy desktop.
 constexpr Uint16 kBlockSamples = 512;
+
+// The sound libraries SDL tries in turn print their own complaints to stderr
+// when there is no sound card (ALSA alone, eight lines); the player gets one
+// warning line from us instead, so stderr is quiet while a device is sought.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null_fd = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+        if (null_fd >= 0) close(null_fd);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 }  // namespace
 
 struct AudioOutput::Device {
@@ -42,6 +71,7 @@ bool AudioOutput::open() {
     Device& device = *device_;
     if (device.id != 0) return true;
     device.problem.clear();
+    const QuietStderr quiet;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             device.problem =
