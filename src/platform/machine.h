@@ -80,7 +80,6 @@ class Machine {
     KeyBuffer& keys() { return keys_; }
     const RandomGenerator& random() const { return random_; }
     Nanoseconds now() const { return now_; }
-    Nanoseconds tone_end() const { return tone_end_; }
 
   private:
     enum Poll : unsigned { kPollKeys = 1, kPollClock = 2, kPollRetrace = 4 };

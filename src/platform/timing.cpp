@@ -28,11 +28,6 @@ DisplayTiming display_timing(int mode) {
     return {449, 412, 2};
 }
 
-double frame_rate_hz(int mode) {
-    const DisplayTiming timing = display_timing(mode);
-    return 25.175e6 / (800.0 * timing.lines_per_frame);
-}
-
 bool in_vertical_retrace(Nanoseconds since_mode_start, const DisplayTiming& timing) {
     if (since_mode_start < 0) since_mode_start = 0;
     const std::int64_t line = line_at(since_mode_start) % timing.lines_per_frame;

@@ -26,8 +26,6 @@ struct DisplayTiming {
 // 412-413. 640x480: 525 lines, 59.94 Hz, retrace on lines 490-491.
 DisplayTiming display_timing(int mode);
 
-double frame_rate_hz(int mode);
-
 // Bit 3 of the input status register at time t, counted from the mode's start.
 bool in_vertical_retrace(Nanoseconds since_mode_start, const DisplayTiming& timing);
 // The first time after t at which the retrace bit changes.
