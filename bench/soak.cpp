@@ -17,13 +17,13 @@
 #include <random>
 #include <string>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "fuzz/invariant_checker.h"
 #include "platform/headless/headless_host.h"
 #include "platform/key_string.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "state/program.h"
 
 namespace {
 

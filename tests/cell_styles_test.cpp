@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "play/chamber_grid.h"
+#include "present/palette.h"
+#include "present/text_screen.h"
+#include "state/program.h"
 
 namespace driftbox {
 namespace {

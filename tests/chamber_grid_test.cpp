@@ -7,10 +7,10 @@
 #include <cstring>
 #include <set>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/random_generator.h"
 #include "platform/timing.h"
+#include "state/program.h"
 
 namespace driftbox {
 namespace {

@@ -1,12 +1,13 @@
 #include "screens/control_keys_setup.h"
+#include "screens/wait_for_space.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
+#include "state/program.h"
 #include "support/screen_text.h"
 
 namespace driftbox {

@@ -1,4 +1,5 @@
-#include "present/effects.h"
+#include "play/random_cell_burst.h"
+#include "present/sound_sweep.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_exit.h"
+#include "state/program.h"
 #include "support/screen_text.h"
 
 namespace driftbox {

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
+#include "state/program.h"
 #include "support/screen_text.h"
 
 namespace driftbox {

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "play/chamber_grid.h"
+#include "state/program.h"
 
 namespace driftbox {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/random_generator.h"
 #include "play/chamber_grid.h"
+#include "state/program.h"
 
 namespace driftbox {
 namespace {

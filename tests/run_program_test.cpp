@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "state/program.h"
 #include "support/screen_text.h"
 
 namespace driftbox {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
+#include "state/program.h"
 
 namespace driftbox {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
+#include "state/program.h"
 #include "support/screen_text.h"
 
 namespace driftbox {

@@ -1,11 +1,11 @@
-#include "present/status_line.h"
+#include "screens/status_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
+#include "state/program.h"
 #include "support/screen_text.h"
 
 namespace driftbox {

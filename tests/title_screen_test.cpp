@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_exit.h"
 #include "present/frames.h"
+#include "state/program.h"
 #include "support/screen_text.h"
 
 namespace driftbox {

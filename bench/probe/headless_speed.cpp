@@ -3,11 +3,11 @@
 #include <chrono>
 #include <climits>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "state/program.h"
 
 namespace driftbox::bench {
 

@@ -20,7 +20,6 @@
 #include <string>
 #include <thread>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "headless_speed.h"
 #include "key_sender.h"
@@ -33,6 +32,7 @@
 #include "results.h"
 #include "results_table.h"
 #include "session_script.h"
+#include "state/program.h"
 #include "tone_analysis.h"
 
 namespace {

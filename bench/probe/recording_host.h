@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_host.h"
+#include "state/program.h"
 
 namespace driftbox::bench {
 

@@ -1,6 +1,5 @@
 #include "app/run_program.h"
 
-#include "app/program.h"
 #include "play/cell_styles.h"
 #include "play/chamber_grid.h"
 #include "play/game_driver.h"
@@ -9,6 +8,7 @@
 #include "screens/exit_advert.h"
 #include "screens/startup_notice.h"
 #include "screens/title_screen.h"
+#include "state/program.h"
 
 namespace driftbox {
 

@@ -3,23 +3,16 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/program.h"
+#include "present/palette.h"
+#include "state/program.h"
 
 namespace driftbox {
 
 namespace {
 
 constexpr int kGameScreenMode = 13;
-constexpr int kTextScreenMode = 12;
 constexpr int kFirstStyleEntry = 20;
 constexpr int kWallStyle = 1;
-
-struct PaletteSetting {
-    int entry;
-    int red;
-    int green;
-    int blue;
-};
 
 // The order of the entries is kept: each one shows at once on the screen.
 constexpr PaletteSetting kGameScreenEntries[] = {
@@ -28,18 +21,6 @@ constexpr PaletteSetting kGameScreenEntries[] = {
     {6, 44, 40, 15},
 };
 
-constexpr PaletteSetting kTextScreenEntries[] = {
-    {10, 35, 60, 35}, {2, 30, 46, 30}, {6, 44, 40, 10},
-    {15, 60, 60, 60}, {7, 45, 45, 45}, {8, 30, 30, 30},
-};
-
-template <std::size_t N>
-void set_entries(Program& program, const PaletteSetting (&settings)[N]) {
-    for (const PaletteSetting& s : settings) {
-        program.machine.set_palette_entry(s.entry, palette_colour(s.red, s.green, s.blue));
-    }
-}
-
 // A base component 6..15 from one draw.
 int random_component(Program& program) {
     return static_cast<int>(std::floor(program.machine.random_unit() * 10 + 6));
@@ -47,21 +28,11 @@ int random_component(Program& program) {
 
 }  // namespace
 
-std::uint32_t palette_colour(int red, int green, int blue) {
-    return static_cast<std::uint32_t>(65536 * blue + 256 * green + red);
-}
-
 void enter_game_screen(Program& program) {
     program.machine.set_screen_mode(kGameScreenMode);
     program.machine.clear_screen();
     program.grid.cells.fill(0);
-    set_entries(program, kGameScreenEntries);
-}
-
-void enter_text_screen(Program& program) {
-    program.machine.set_screen_mode(kTextScreenMode);
-    program.machine.clear_screen();
-    set_entries(program, kTextScreenEntries);
+    set_palette_entries(program, kGameScreenEntries);
 }
 
 void build_style_sprites(Program& program) {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/program.h"
 #include "play/cell_styles.h"
+#include "state/program.h"
 
 namespace driftbox {
 

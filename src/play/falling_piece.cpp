@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/program.h"
 #include "play/shape_table.h"
-#include "present/effects.h"
 #include "present/pacing.h"
+#include "present/sound_sweep.h"
+#include "state/program.h"
 
 namespace driftbox {
 

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/program.h"
 #include "play/falling_piece.h"
 #include "play/line_completion.h"
-#include "present/effects.h"
+#include "play/random_cell_burst.h"
+#include "present/sound_sweep.h"
+#include "state/play_observer.h"
+#include "state/program.h"
 
 namespace driftbox {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/program.h"
 #include "play/chamber_grid.h"
+#include "state/program.h"
 
 namespace driftbox {
 

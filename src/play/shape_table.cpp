@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/program.h"
+#include "state/program.h"
 
 namespace driftbox {
 

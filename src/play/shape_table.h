@@ -7,13 +7,6 @@ namespace driftbox {
 
 struct Program;
 
-// Cell offsets of every shape and rotation: entry shape * 16 + rotation * 4 + k
-// holds cell k. dx runs towards the floor (right), dy down.
-struct ShapeTable {
-    std::array<std::int16_t, 191> dx{};
-    std::array<std::int16_t, 191> dy{};
-};
-
 // The built-in list the table is read from: 24 groups of four (dx, dy) pairs.
 extern const std::array<std::int16_t, 192> kShapeList;
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/program.h"
+#include "state/program.h"
 
 namespace driftbox {
 

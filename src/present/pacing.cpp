@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/program.h"
 #include "present/clock_span.h"
+#include "state/program.h"
 
 namespace driftbox {
 

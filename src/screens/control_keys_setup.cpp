@@ -3,8 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/program.h"
-#include "present/effects.h"
+#include "state/program.h"
 
 namespace driftbox {
 
@@ -26,10 +25,6 @@ constexpr std::array<KeyPrompt, 5> kKeyPrompts = {{
     {"Hit key for PAUSE..", &ControlKeys::pause_key},
 }};
 
-// No line end, so the prompt may stand on the last row without scrolling.
-constexpr std::string_view kSpacePrompt = "                            Hit SPACE to continue..";
-constexpr int kSweepStep = 10;
-
 KeyString next_key(platform::Machine& machine) {
     KeyString key;
     while (key.empty()) key = machine.read_key();
@@ -47,15 +42,6 @@ void setup_control_keys(Program& program) {
     for (const KeyPrompt& entry : kKeyPrompts) {
         machine.print_text(entry.prompt, true);
         program.control_keys.*entry.key = next_key(machine);
-    }
-}
-
-void wait_for_space(Program& program) {
-    platform::Machine& machine = program.machine;
-    machine.print_text(kSpacePrompt, false);
-    sound_sweep(program, kSweepStep);
-    sound_sweep(program, kSweepStep);
-    while (machine.read_key() != ordinary_key(key_codes::kSpace)) {
     }
 }
 

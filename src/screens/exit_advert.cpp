@@ -4,10 +4,10 @@
 #include <span>
 #include <string_view>
 
-#include "app/program.h"
-#include "play/cell_styles.h"
 #include "present/frames.h"
-#include "screens/control_keys_setup.h"
+#include "present/text_screen.h"
+#include "screens/wait_for_space.h"
+#include "state/program.h"
 
 namespace driftbox {
 

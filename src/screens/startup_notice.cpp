@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/program.h"
-#include "play/cell_styles.h"
-#include "screens/control_keys_setup.h"
+#include "present/text_screen.h"
+#include "screens/wait_for_space.h"
+#include "state/program.h"
 
 namespace driftbox {
 

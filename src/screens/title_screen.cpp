@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "app/program.h"
-#include "play/cell_styles.h"
 #include "present/frames.h"
-#include "present/status_line.h"
+#include "present/text_screen.h"
 #include "screens/control_keys_setup.h"
+#include "screens/status_line.h"
+#include "state/program.h"
 
 namespace driftbox {
 

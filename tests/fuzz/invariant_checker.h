@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "play/chamber_grid.h"
-#include "play/play_observer.h"
+#include "state/play_observer.h"
+#include "state/program.h"
 
 namespace driftbox::fuzz {
 

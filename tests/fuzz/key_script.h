@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <span>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/key_string.h"
 #include "platform/machine.h"
 #include "platform/timing.h"
+#include "state/program.h"
 
 namespace driftbox::fuzz {
 

@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "invariant_checker.h"
 #include "key_script.h"
@@ -18,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/tone.h"
+#include "state/program.h"
 
 namespace {
 

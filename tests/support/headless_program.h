@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/random_generator.h"
 #include "play/chamber_grid.h"
 #include "play/shape_table.h"
 #include "screen_text.h"
+#include "state/program.h"
 
 namespace driftbox::test_support {
 

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/desktop_options.h"
 #include "platform/sdl/sdl_host.h"
+#include "state/program.h"
 
 namespace {
 

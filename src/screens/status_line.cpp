@@ -1,10 +1,10 @@
-#include "present/status_line.h"
+#include "screens/status_line.h"
 
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "play/chamber_grid.h"
+#include "state/program.h"
 
 namespace driftbox {
 

@@ -4,12 +4,12 @@
 #include <exception>
 #include <string_view>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/web_host.h"
+#include "state/program.h"
 
 EM_JS(void, driftbox_js_program_ended, (), { driftboxPage.ended(); });
 EM_JS(void, driftbox_js_program_failed, (const char* why),

@@ -1,30 +1,21 @@
-#include "present/effects.h"
+#include "play/random_cell_burst.h"
 
 #include <cmath>
 
-#include "app/program.h"
 #include "play/chamber_grid.h"
 #include "present/clock_span.h"
+#include "present/sound_sweep.h"
+#include "state/program.h"
 
 namespace driftbox {
 
 namespace {
 
-constexpr int kSweepTones = 20;
 constexpr double kBurstSeconds = 2.0;
 // A beep follows every 41st cell of the burst.
 constexpr int kCellsBetweenBeeps = 40;
 
 }  // namespace
-
-void sound_sweep(Program& program, int step) {
-    int frequency = 1000 - 100 * step;
-    const int increment = 10 * step;
-    for (int tone = 0; tone < kSweepTones; ++tone) {
-        program.machine.play_tone(frequency, kEffectToneTicks);
-        frequency += increment;
-    }
-}
 
 void random_cell_burst(Program& program) {
     platform::Machine& machine = program.machine;
