@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/speaker_feed.h"
+#include "platform/volume.h"
 
 namespace driftbox::platform {
 namespace {
@@ -373,6 +374,74 @@ TEST(SpeakerSynthFeed, APauseBetweenTwoTonesIsKeptWhileTheStreamIsBehind) {
     const std::size_t heard_second = onset(heard_first + sample_at(first.end, kRate) + 360);
     EXPECT_NEAR(static_cast<double>(heard_second - heard_first),
                 static_cast<double>(sample_at(second.start, kRate)), 1.0);
+}
+
+// --- volume ----------------------------------------------------------------
+
+TEST(SpeakerSynthVolume, ScalesTheWholeSoundByTheVolumesGainAndZeroIsSilence) {
+    const Tone tone = machine_tones({{100, 2}}).front();
+    auto rendered = [&](int percent) {
+        SpeakerSynth synth(kRate, percent);
+        synth.queue(tone);
+        return render(synth, kRate / 4);
+    };
+    const std::vector<float> full = rendered(kMaximumVolumePercent);
+    for (int percent : {kMinimumVolumePercent, 1, 25, kDefaultVolumePercent, 99}) {
+        SCOPED_TRACE(testing::Message() << percent << " %");
+        const std::vector<float> quiet = rendered(percent);
+        const double gain = volume_gain(percent);
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            ASSERT_NEAR(quiet[i], gain * full[i], 1e-6) << "sample " << i;
+        }
+    }
+    EXPECT_TRUE(
+        std::all_of(rendered(0).begin(), rendered(0).end(), [](float x) { return x == 0; }));
+}
+
+TEST(SpeakerSynthVolume, EachStepUpIsLouderAndTheEndsAreSilenceAndFullLevel) {
+    EXPECT_EQ(volume_gain(kMinimumVolumePercent), 0.0);
+    EXPECT_EQ(volume_gain(kMaximumVolumePercent), 1.0);
+    EXPECT_EQ(volume_gain(-5), 0.0);
+    EXPECT_EQ(volume_gain(150), 1.0);
+    for (int percent = 1; percent <= kMaximumVolumePercent; ++percent) {
+        EXPECT_GT(volume_gain(percent), volume_gain(percent - 1)) << percent << " %";
+    }
+}
+
+// The sharpest bend from one sample to the next: a sudden jump shows here
+// however the wave happens to stand, while the speaker's own edges are rounded
+// by the cone.
+double sharpest_bend(const std::vector<float>& x, std::size_t first, std::size_t last) {
+    double bend = 0;
+    for (std::size_t i = std::max<std::size_t>(first, 1); i + 1 < std::min(last, x.size()); ++i) {
+        bend = std::max(bend, static_cast<double>(std::abs(x[i + 1] - 2 * x[i] + x[i - 1])));
+    }
+    return bend;
+}
+
+TEST(SpeakerSynthVolume, TurningItWhileAToneSoundsGlidesWithoutAClick) {
+    for (int hz : {100, 440, 1000}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        const Tone tone = machine_tones({{static_cast<double>(hz), 8}}).front();
+        SpeakerSynth synth(kRate, kMaximumVolumePercent);
+        synth.queue(tone);
+        // Turned down and up again part way through a half period.
+        constexpr std::size_t kDown = kRate / 20 + 7;
+        constexpr std::size_t kUp = kDown + kRate / 20;
+        std::vector<float> x = render(synth, kDown);
+        synth.set_volume(0);
+        const std::vector<float> fading = render(synth, kUp - kDown);
+        synth.set_volume(kMaximumVolumePercent);
+        const std::vector<float> back = render(synth, kRate / 20);
+        x.insert(x.end(), fading.begin(), fading.end());
+        x.insert(x.end(), back.begin(), back.end());
+
+        const double steady = sharpest_bend(x, kRate / 100, kDown);
+        EXPECT_LE(sharpest_bend(x, kDown - 2, kUp + kRate / 50), steady * 1.05);
+        // Silent once the glide is over, and back to full level after the next.
+        EXPECT_EQ(extremes(x, kDown + kRate / 50, kUp).peak, 0.0);
+        EXPECT_GT(extremes(x, kUp + kRate / 50, x.size()).peak, 0.8 * kA);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/band_limited_square.h"
 #include "platform/speaker_cone.h"
 #include "platform/tone.h"
+#include "platform/volume.h"
 
 namespace driftbox::platform {
 
@@ -20,7 +21,12 @@ class SpeakerSynth {
     // scale: the cone's overshoot on low tones stays well clear of clipping.
     static constexpr double kAmplitude = 0.3;
 
-    explicit SpeakerSynth(int sample_rate = 48000);
+    explicit SpeakerSynth(int sample_rate = 48000, int volume_percent = kMaximumVolumePercent);
+
+    // The player's volume (volume.h). A change glides over a few milliseconds,
+    // so turning it while a tone sounds does not click. Call it where render()
+    // is called, or under the same lock.
+    void set_volume(int percent);
 
     // Queue a tone (in the order the machine plays them). It starts after
     // whatever is queued, or at once when the stream has run dry.
@@ -37,6 +43,9 @@ class SpeakerSynth {
     int sample_rate_;
     BandLimitedSquare wave_;
     SpeakerCone cone_;
+    double gain_;
+    double target_gain_;
+    double glide_step_;  // gain change per sample while gliding
 };
 
 }  // namespace driftbox::platform
