@@ -18,6 +18,27 @@ TEST(DesktopOptions, NoArgumentsRunA1280By960WindowWithSound) {
     EXPECT_FALSE(parsed.options.fullscreen);
     EXPECT_EQ(parsed.options.scale, 2);
     EXPECT_FALSE(parsed.options.mute);
+    EXPECT_EQ(parsed.options.volume, kDefaultVolumePercent);
+}
+
+TEST(DesktopOptions, VolumeTakesAWholePercentFrom0To100) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        int volume;
+    };
+    const Case cases[] = {
+        {{"--volume", "0"}, 0},
+        {{"--volume", "100"}, 100},
+        {{"--volume=35"}, 35},
+        {{"--volume", "007"}, 7},
+        {{"--volume", "20", "--volume=80"}, 80},
+        {{"--mute", "--volume", "50", "--scale", "3"}, 50},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.arguments);
+        EXPECT_EQ(parsed.action, DesktopAction::kRun) << c.volume;
+        EXPECT_EQ(parsed.options.volume, c.volume);
+    }
 }
 
 TEST(DesktopOptions, AcceptedLinesSetTheirOptions) {
@@ -80,6 +101,14 @@ TEST(DesktopOptions, ABadArgumentIsRefusedWithOneLineNamingIt) {
         {{"--scale="}, "driftbox: --scale needs a whole number from 1 to 8, not ''"},
         {{"--scale", "--mute"}, "driftbox: --scale needs a whole number from 1 to 8, not '--mute'"},
         {{"--scale"}, "driftbox: --scale needs a whole number from 1 to 8"},
+        {{"--volume"}, "driftbox: --volume needs a whole number from 0 to 100"},
+        {{"--volume", "101"}, "driftbox: --volume needs a whole number from 0 to 100, not '101'"},
+        {{"--volume", "-1"}, "driftbox: --volume needs a whole number from 0 to 100, not '-1'"},
+        {{"--volume", "50%"}, "driftbox: --volume needs a whole number from 0 to 100, not '50%'"},
+        {{"--volume", "0.5"}, "driftbox: --volume needs a whole number from 0 to 100, not '0.5'"},
+        {{"--volume=1000"}, "driftbox: --volume needs a whole number from 0 to 100, not '1000'"},
+        {{"--volume="}, "driftbox: --volume needs a whole number from 0 to 100, not ''"},
+        {{"--volumes"}, "driftbox: unknown option '--volumes'"},
     };
     for (const Case& c : cases) {
         const ParsedOptions parsed = parse(c.arguments);
@@ -92,7 +121,7 @@ TEST(DesktopOptions, ABadArgumentIsRefusedWithOneLineNamingIt) {
 TEST(DesktopOptions, UsageNamesEveryOption) {
     const std::string usage = desktop_usage();
     for (const char* option :
-         {"--help", "--version", "--fullscreen", "--window", "--scale N", "--mute"}) {
+         {"--help", "--version", "--fullscreen", "--window", "--scale N", "--volume P", "--mute"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -380,22 +380,26 @@ TEST(SpeakerSynthFeed, APauseBetweenTwoTonesIsKeptWhileTheStreamIsBehind) {
 
 TEST(SpeakerSynthVolume, ScalesTheWholeSoundByTheVolumesGainAndZeroIsSilence) {
     const Tone tone = machine_tones({{100, 2}}).front();
-    auto rendered = [&](int percent) {
-        SpeakerSynth synth(kRate, percent);
+    // Given at the start, or turned while the speaker rests: either holds at once.
+    auto rendered = [&](int percent, bool turned_at_rest) {
+        SpeakerSynth synth(kRate, turned_at_rest ? kMaximumVolumePercent : percent);
+        if (turned_at_rest) synth.set_volume(percent);
         synth.queue(tone);
         return render(synth, kRate / 4);
     };
-    const std::vector<float> full = rendered(kMaximumVolumePercent);
+    const std::vector<float> full = rendered(kMaximumVolumePercent, false);
     for (int percent : {kMinimumVolumePercent, 1, 25, kDefaultVolumePercent, 99}) {
-        SCOPED_TRACE(testing::Message() << percent << " %");
-        const std::vector<float> quiet = rendered(percent);
-        const double gain = volume_gain(percent);
-        for (std::size_t i = 0; i < full.size(); ++i) {
-            ASSERT_NEAR(quiet[i], gain * full[i], 1e-6) << "sample " << i;
+        for (bool turned_at_rest : {false, true}) {
+            SCOPED_TRACE(testing::Message() << percent << " %, turned at rest: " << turned_at_rest);
+            const std::vector<float> quiet = rendered(percent, turned_at_rest);
+            const double gain = volume_gain(percent);
+            for (std::size_t i = 0; i < full.size(); ++i) {
+                ASSERT_NEAR(quiet[i], gain * full[i], 1e-6) << "sample " << i;
+            }
         }
     }
-    EXPECT_TRUE(
-        std::all_of(rendered(0).begin(), rendered(0).end(), [](float x) { return x == 0; }));
+    const std::vector<float> none = rendered(kMinimumVolumePercent, false);
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](float x) { return x == 0; }));
 }
 
 TEST(SpeakerSynthVolume, EachStepUpIsLouderAndTheEndsAreSilenceAndFullLevel) {

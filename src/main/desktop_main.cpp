@@ -24,8 +24,9 @@ int run(const platform::DesktopOptions& options) {
     platform::SdlHost host(window);
 
     std::unique_ptr<platform::AudioOutput> audio;
-    if (!options.mute) {
-        audio = std::make_unique<platform::AudioOutput>();
+    // Silence needs no audio device at all.
+    if (!options.mute && options.volume > 0) {
+        audio = std::make_unique<platform::AudioOutput>(options.volume);
         if (audio->open()) {
             host.set_audio(audio.get());
         } else {

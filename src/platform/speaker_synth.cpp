@@ -20,6 +20,7 @@ SpeakerSynth::SpeakerSynth(int sample_rate, int volume_percent)
 
 void SpeakerSynth::set_volume(int percent) {
     target_gain_ = volume_gain(percent);
+    if (idle()) gain_ = target_gain_;
     glide_step_ = std::abs(target_gain_ - gain_) / (kGlideSeconds * sample_rate_);
 }
 

@@ -23,9 +23,9 @@ class SpeakerSynth {
 
     explicit SpeakerSynth(int sample_rate = 48000, int volume_percent = kMaximumVolumePercent);
 
-    // The player's volume (volume.h). A change glides over a few milliseconds,
-    // so turning it while a tone sounds does not click. Call it where render()
-    // is called, or under the same lock.
+    // The player's volume (volume.h). While a tone sounds a change glides over
+    // a few milliseconds, so that it does not click; at rest it holds at once.
+    // Call it where render() is called, or under the same lock.
     void set_volume(int percent);
 
     // Queue a tone (in the order the machine plays them). It starts after

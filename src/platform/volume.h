@@ -8,9 +8,10 @@ inline constexpr int kMinimumVolumePercent = 0;
 inline constexpr int kMaximumVolumePercent = 100;
 
 // At full level the speaker's tones measure about -10.7 dBFS RMS over their
-// loudest 50 ms and peak near -4.5 dBFS; the freedesktop theme's notification
-// sounds measure about -23 dBFS RMS over theirs. 60 % (-13.3 dB) puts the
-// game's beeps at about -24 dBFS RMS and -18 dBFS peak, beside them.
+// loudest 50 ms and peak at -2 to -6 dBFS (the cone overshoots); the desktop's
+// notification sounds (the freedesktop theme) measure about -23 dBFS RMS over
+// theirs and peak at -3 to -20 dBFS. 60 % (-13.3 dB) puts the game's beeps at
+// about -24 dBFS RMS and -15 to -20 dBFS peak, beside them.
 inline constexpr int kDefaultVolumePercent = 60;
 
 // Percent to the gain on the synth's output: the cube of the fraction, the

@@ -60,7 +60,9 @@ struct AudioOutput::Device {
     }
 };
 
-AudioOutput::AudioOutput() : device_(std::make_unique<Device>()) {}
+AudioOutput::AudioOutput(int volume_percent) : device_(std::make_unique<Device>()) {
+    device_->synth.set_volume(volume_percent);
+}
 
 AudioOutput::~AudioOutput() {
     if (device_->id != 0) SDL_CloseAudioDevice(device_->id);

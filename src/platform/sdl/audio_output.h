@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/tone.h"
+#include "platform/volume.h"
 
 namespace driftbox::platform {
 
@@ -12,7 +13,7 @@ namespace driftbox::platform {
 // and `problem()` says why, in one line.
 class AudioOutput {
   public:
-    AudioOutput();
+    explicit AudioOutput(int volume_percent = kDefaultVolumePercent);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;

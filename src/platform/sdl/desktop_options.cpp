@@ -6,17 +6,34 @@ namespace driftbox::platform {
 
 namespace {
 
-constexpr std::string_view kScale = "--scale";
+// An option that takes a whole number, as "--name N" or "--name=N".
+struct NumberOption {
+    std::string_view name;
+    int minimum;
+    int maximum;
+    std::string needs() const {
+        return std::string(name) + " needs a whole number from " + std::to_string(minimum) +
+               " to " + std::to_string(maximum);
+    }
+};
 
-std::optional<int> scale_value(std::string_view text) {
-    if (text.empty() || text.size() > 2) return std::nullopt;
+constexpr NumberOption kScale{"--scale", kMinimumScale, kMaximumScale};
+constexpr NumberOption kVolume{"--volume", kMinimumVolumePercent, kMaximumVolumePercent};
+
+std::optional<int> number_value(std::string_view text, const NumberOption& option) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value < kMinimumScale || value > kMaximumScale) return std::nullopt;
+    if (value < option.minimum || value > option.maximum) return std::nullopt;
     return value;
+}
+
+bool names(std::string_view argument, const NumberOption& option) {
+    return argument == option.name || (argument.substr(0, option.name.size()) == option.name &&
+                                       argument.substr(option.name.size(), 1) == "=");
 }
 
 ParsedOptions refused(std::string problem) {
@@ -26,8 +43,22 @@ ParsedOptions refused(std::string problem) {
     return parsed;
 }
 
-ParsedOptions bad_scale(std::string_view text) {
-    return refused("--scale needs a whole number from 1 to 8, not '" + std::string(text) + "'");
+// Reads the number of the option that `arguments[i]` names into `value`, and
+// moves i past it; or says what is wrong with it.
+std::optional<std::string> read_number(std::span<const std::string_view> arguments, std::size_t& i,
+                                       const NumberOption& option, int& value) {
+    const std::string_view argument = arguments[i];
+    std::string_view text;
+    if (argument == option.name) {
+        if (i + 1 == arguments.size()) return option.needs();
+        text = arguments[++i];
+    } else {
+        text = argument.substr(option.name.size() + 1);
+    }
+    const std::optional<int> number = number_value(text, option);
+    if (!number) return option.needs() + ", not '" + std::string(text) + "'";
+    value = *number;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -50,19 +81,14 @@ ParsedOptions parse_desktop_options(std::span<const std::string_view> arguments)
             parsed.options.fullscreen = false;
         } else if (argument == "--mute") {
             parsed.options.mute = true;
-        } else if (argument == kScale || argument.substr(0, kScale.size() + 1) == "--scale=") {
-            std::string_view text;
-            if (argument == kScale) {
-                if (i + 1 == arguments.size()) {
-                    return refused("--scale needs a whole number from 1 to 8");
-                }
-                text = arguments[++i];
-            } else {
-                text = argument.substr(kScale.size() + 1);
+        } else if (names(argument, kScale)) {
+            if (auto problem = read_number(arguments, i, kScale, parsed.options.scale)) {
+                return refused(*problem);
             }
-            const std::optional<int> value = scale_value(text);
-            if (!value) return bad_scale(text);
-            parsed.options.scale = *value;
+        } else if (names(argument, kVolume)) {
+            if (auto problem = read_number(arguments, i, kVolume, parsed.options.volume)) {
+                return refused(*problem);
+            }
         } else {
             return refused("unknown option '" + std::string(argument) + "'");
         }
@@ -71,11 +97,14 @@ ParsedOptions parse_desktop_options(std::span<const std::string_view> arguments)
 }
 
 std::string desktop_usage() {
-    return "usage: driftbox [options]\n"
+    return std::string("usage: driftbox [options]\n") +
            "  --fullscreen   start fullscreen (Alt+Enter switches while playing)\n"
            "  --window       start in a window (the default)\n"
            "  --scale N      window of N x 640 by N x 480 pixels, N from 1 to 8 (default 2)\n"
-           "  --mute         no sound\n"
+           "  --volume P     sound at P percent, from 0 (none) to 100 (default " +
+           std::to_string(kDefaultVolumePercent) +
+           ")\n"
+           "  --mute         no sound (as --volume 0)\n"
            "  --help         show this help and leave\n"
            "  --version      show the version and leave\n";
 }

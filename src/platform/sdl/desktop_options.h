@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/volume.h"
+
 namespace driftbox::platform {
 
 struct DesktopOptions {
     bool fullscreen = false;
     int scale = 2;  // the window is scale x 640 by scale x 480 pixels
     bool mute = false;
+    int volume = kDefaultVolumePercent;  // percent; 0 opens no audio device
 };
 
 inline constexpr int kMinimumScale = 1;
