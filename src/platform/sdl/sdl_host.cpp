@@ -137,6 +137,7 @@ void SdlHost::pump_events(KeyBuffer& keys) {
     // loops would ask thousands of times a second for nothing.
     const Nanoseconds t = now();
     if (t - last_pump_ >= kPumpInterval) {
+        gamepads_.read();
         SDL_PumpEvents();
         last_pump_ = t;
     }
@@ -145,12 +146,15 @@ void SdlHost::pump_events(KeyBuffer& keys) {
         if (event.type == SDL_QUIT) throw ProgramExit{0};
         if (event.type == SDL_WINDOWEVENT) {
             handle_window_event(event.window);
+        } else if (gamepads_.take(event, t, keys)) {
+            continue;  // a controller's: what it typed is in the buffer
         } else if (toggles_fullscreen(event)) {
             toggle_fullscreen();
         } else {
             for (const KeyString& key : keys_for_event(event)) keys.push(key);
         }
     }
+    gamepads_.update(t, keys);
 }
 
 Nanoseconds SdlHost::next_present(const VgaDisplay& display) const {
@@ -177,10 +181,15 @@ void SdlHost::sleep_until(Nanoseconds wake, bool wake_on_event) {
     // until the next delivery, as they do while the game draws.
     if (wake_on_event && left >= kPreciseStretch + kMillisecond) {
         const Nanoseconds coarse_ms = (left - kPreciseStretch) / kMillisecond;
+        // The controllers are read after each wait, as often as they need.
+        const Nanoseconds longest_ms = gamepads_.longest_wait() / kMillisecond;
         const int timeout =
-            wake == kNever ? -1 : static_cast<int>(std::min<Nanoseconds>(coarse_ms, INT_MAX));
+            wake == kNever && longest_ms >= INT_MAX
+                ? -1
+                : static_cast<int>(std::min<Nanoseconds>({coarse_ms, longest_ms, INT_MAX}));
         // Returns early when an event comes, having fetched it already.
         SDL_WaitEventTimeout(nullptr, timeout);
+        gamepads_.read();
         last_pump_ = now();
         return;
     }
@@ -206,6 +215,7 @@ void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDispla
             present_if_due(display);
             wake = std::min(deadline, next_present(display));
         }
+        if (wake_on_key) wake = std::min(wake, gamepads_.next_repeat());
         sleep_until(wake, wake_on_key);
     }
 }

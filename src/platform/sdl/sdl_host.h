@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/host.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/sdl/window_presenter.h"
 
 namespace driftbox::platform {
@@ -65,6 +66,7 @@ class SdlHost : public Host {
     void sleep_until(Nanoseconds wake, bool wake_on_event);
 
     Video video_;
+    Gamepads gamepads_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<WindowPresenter> presenter_;
     Nanoseconds origin_ = 0;
