@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 BROWSER_TEST_DEPS := tests/browser/node_modules/.package-lock.json
 
-.PHONY: play build test clean web serve fuzz soak bench
+.PHONY: play build test clean web serve fuzz soak bench deb
 
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
@@ -69,8 +69,14 @@ bench:
 	cmake --build build-bench --target driftbox driftbox_bench -j $(JOBS)
 	./bench/run_bench.sh build-bench
 
+# The Debian package, built by Debian's tools in build-deb/ (the tree stays
+# clean), checked with lintian and installed into a throwaway root.
+deb:
+	./tools/install-deps.sh deb
+	./tools/build-deb.sh build-deb
+
 clean:
-	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-bench tests/browser/node_modules
+	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-bench build-deb tests/browser/node_modules
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the binary, its desktop entry,
 # icon and manual page.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a target needs, only those that are missing.
-# Usage: tools/install-deps.sh play|test|bench|web|fuzz
+# Usage: tools/install-deps.sh play|test|bench|web|fuzz|deb
 set -euo pipefail
 
 common=(g++ cmake make pkg-config libsdl2-dev libpng-dev fonts-spleen gzip)
@@ -8,13 +8,16 @@ common=(g++ cmake make pkg-config libsdl2-dev libpng-dev fonts-spleen gzip)
 web=(emscripten nodejs npm)
 # The key-script fuzzer: clang 14 and its libFuzzer runtime.
 fuzz=(clang-14 libclang-rt-14-dev)
+# The validators of the desktop entry and the AppStream metainfo.
+validators=(desktop-file-utils appstream)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}") ;;
+    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}") ;;
     bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;
-    *) echo "install-deps: unknown target '$1' (use play, test, bench, web or fuzz)" >&2; exit 2 ;;
+    deb) wanted=("${common[@]}" debhelper dpkg-dev lintian man-db "${validators[@]}") ;;
+    *) echo "install-deps: unknown target '$1' (use play, test, bench, web, fuzz or deb)" >&2; exit 2 ;;
 esac
 
 missing=()
