@@ -64,7 +64,7 @@ class VirtualPad {
     SDL_Joystick* joystick_ = nullptr;
 };
 
-class Gamepads : public testing::Test {
+class DesktopGamepads : public testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -105,7 +105,7 @@ class Gamepads : public testing::Test {
     KeyBuffer keys_;
 };
 
-TEST_F(Gamepads, EachButtonOfAPadPluggedInDuringPlayTypesItsKey) {
+TEST_F(DesktopGamepads, EachButtonOfAPadPluggedInDuringPlayTypesItsKey) {
     VirtualPad pad;
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     deliver();
@@ -122,7 +122,7 @@ TEST_F(Gamepads, EachButtonOfAPadPluggedInDuringPlayTypesItsKey) {
     }
 }
 
-TEST_F(Gamepads, APadPluggedInBeforeTheStartTypesToo) {
+TEST_F(DesktopGamepads, APadPluggedInBeforeTheStartTypesToo) {
     host_.reset();
     SDL_Init(SDL_INIT_JOYSTICK);
     VirtualPad pad;
@@ -136,7 +136,7 @@ TEST_F(Gamepads, APadPluggedInBeforeTheStartTypesToo) {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-TEST_F(Gamepads, AHeldStickWakesAWaitForAKeyWithEachRepeat) {
+TEST_F(DesktopGamepads, AHeldStickWakesAWaitForAKeyWithEachRepeat) {
     VirtualPad pad;
     deliver();
     pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, 30000);
@@ -163,7 +163,7 @@ TEST_F(Gamepads, AHeldStickWakesAWaitForAKeyWithEachRepeat) {
     EXPECT_EQ(deliver(), Keys{});
 }
 
-TEST_F(Gamepads, AWaitForAKeyNoticesAPadPluggedInMeanwhileAndEndsAtItsPress) {
+TEST_F(DesktopGamepads, AWaitForAKeyNoticesAPadPluggedInMeanwhileAndEndsAtItsPress) {
     std::atomic<bool> done = false;
     std::thread player([&] {
         VirtualPad pad;
@@ -187,7 +187,7 @@ TEST_F(Gamepads, AWaitForAKeyNoticesAPadPluggedInMeanwhileAndEndsAtItsPress) {
     EXPECT_LT(waited, 1500 * kMs);
 }
 
-TEST_F(Gamepads, UnpluggingAPadWhileItRepeatsStopsItAndKeepsWhatItTyped) {
+TEST_F(DesktopGamepads, UnpluggingAPadWhileItRepeatsStopsItAndKeepsWhatItTyped) {
     auto pad = std::make_unique<VirtualPad>();
     deliver();
     // Typed at once and repeating, and the keys left waiting in the buffer.
@@ -212,7 +212,7 @@ TEST_F(Gamepads, UnpluggingAPadWhileItRepeatsStopsItAndKeepsWhatItTyped) {
     EXPECT_EQ(deliver(), Keys{extended_key(key_codes::kRight)});
 }
 
-TEST_F(Gamepads, SticksTriggersAndTheJoystickEventsBehindThemTypeNothingNorEndAWait) {
+TEST_F(DesktopGamepads, SticksTriggersAndTheJoystickEventsBehindThemTypeNothingNorEndAWait) {
     VirtualPad pad;
     deliver();
     pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, 5000);  // inside the dead zone
