@@ -16,7 +16,7 @@ case "${1:-play}" in
     bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;
-    deb) wanted=("${common[@]}" debhelper dpkg-dev lintian man-db "${validators[@]}") ;;
+    deb) wanted=("${common[@]}" build-essential debhelper dpkg-dev lintian man-db "${validators[@]}") ;;
     *) echo "install-deps: unknown target '$1' (use play, test, bench, web, fuzz or deb)" >&2; exit 2 ;;
 esac
 
