@@ -10,6 +10,7 @@
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/desktop_options.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/standard_streams.h"
 #include "state/program.h"
 
 namespace {
@@ -45,6 +46,7 @@ int run(const platform::DesktopOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::open_missing_standard_streams();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const platform::ParsedOptions parsed = platform::parse_desktop_options(arguments);
     switch (parsed.action) {
