@@ -11,6 +11,7 @@
 #include "platform/sdl/desktop_options.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/standard_streams.h"
+#include "platform/sdl/stop_signals.h"
 #include "state/program.h"
 
 namespace {
@@ -62,8 +63,11 @@ int main(int argc, char** argv) {
         case platform::DesktopAction::kRun:
             break;
     }
+    platform::catch_stop_signals();
     try {
-        return run(parsed.options);
+        const int code = run(parsed.options);
+        // A stop signal that came while the program was ending still counts.
+        return platform::stop_signal_exit_code() != 0 ? platform::stop_signal_exit_code() : code;
     } catch (const platform::ProgramExit& exit) {
         return exit.code;
     } catch (const std::exception& error) {

@@ -27,7 +27,8 @@ cleanup() {
         kill -KILL "$PROGRAM_PID" 2>/dev/null || true
     fi
     if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    # A case may leave its X server stopped.
+    if [ -n "$XVFB_PID" ]; then kill -CONT "$XVFB_PID" 2>/dev/null && kill "$XVFB_PID" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 trap 'echo "e2e: stopped" >&2; exit 124' TERM INT

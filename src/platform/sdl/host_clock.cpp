@@ -1,6 +1,5 @@
 #include "platform/sdl/host_clock.h"
 
-#include <errno.h>
 #include <time.h>
 
 #include <chrono>
@@ -23,9 +22,7 @@ void sleep_until_monotonic(Nanoseconds when) {
     timespec until{};
     until.tv_sec = static_cast<time_t>(when / kNanosecondsPerSecond);
     until.tv_nsec = static_cast<long>(when % kNanosecondsPerSecond);
-    // Interrupted sleeps resume towards the same absolute time.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 #else
     const Nanoseconds left = when - monotonic_now();
     if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));

@@ -9,7 +9,8 @@ Nanoseconds monotonic_now();
 
 // Sleeps until monotonic_now() reaches `when`, to within the system's timer
 // slack: for waits that no event ends, and for the last stretch of those that
-// one may, where a millisecond-grained sleep would overshoot.
+// one may, where a millisecond-grained sleep would overshoot. A signal ends
+// the sleep early, so that the caller can look at what it asked for.
 void sleep_until_monotonic(Nanoseconds when);
 
 // Linux lets a timed sleep end up to 50 us late by default, which would blur

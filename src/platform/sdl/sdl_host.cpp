@@ -9,6 +9,7 @@
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_mapping.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/sdl/video_start.h"
 #include "platform/sdl/window_icon.h"
 
@@ -32,16 +33,27 @@ std::string sdl_problem(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// Ends a wait for events when a stop signal comes.
+void push_quit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 }  // namespace
 
 SdlHost::Video::Video() {
     // Otherwise SDL draws even a window surface through a GL renderer, which
     // on a machine without a GPU is software GL with a thread per core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The program catches SIGINT and SIGTERM itself (stop_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     start_video();
+    set_stop_wakeup(&push_quit);
 }
 
 SdlHost::Video::~Video() {
+    set_stop_wakeup(nullptr);
     SDL_Quit();
 }
 
@@ -135,6 +147,7 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
 void SdlHost::pump_events(KeyBuffer& keys) {
     // Asking the window system costs a few system calls; the game's polling
     // loops would ask thousands of times a second for nothing.
+    if (const int code = stop_signal_exit_code()) throw ProgramExit{code};
     const Nanoseconds t = now();
     if (t - last_pump_ >= kPumpInterval) {
         gamepads_.read();
@@ -143,7 +156,7 @@ void SdlHost::pump_events(KeyBuffer& keys) {
     }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (event.type == SDL_QUIT) throw ProgramExit{0};
+        if (event.type == SDL_QUIT) throw ProgramExit{stop_signal_exit_code()};
         if (event.type == SDL_WINDOWEVENT) {
             handle_window_event(event.window);
         } else if (gamepads_.take(event, t, keys)) {
