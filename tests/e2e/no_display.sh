@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# With no display to open a window on, one clear line on stderr and exit code 1.
+# With no display to open a window on, one clear line on stderr with SDL's own
+# reason, and exit code 1: with DISPLAY unset, and naming a display that no
+# X server serves.
 source "$(dirname "$0")/lib.sh"
 
-unset DISPLAY WAYLAND_DISPLAY
-start_program
-wait_for_exit 10000
-[ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE, not 1"
-lines=$(grep -c '' "$WORK/stderr" || true)
-line=$(head -1 "$WORK/stderr")
-[ "$lines" -eq 1 ] || fail "$lines lines on stderr, not one"
-case $line in
-    driftbox:*display*) ;;
-    *) fail "the line does not say that the display is missing: '$line'" ;;
-esac
-[ ! -s "$WORK/stdout" ] || fail "the program wrote to stdout"
-echo "without a display: '$line', exit code 1"
+unset WAYLAND_DISPLAY
+number=4000
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+
+for display in "" ":$number"; do
+    if [ -z "$display" ]; then unset DISPLAY; else export DISPLAY=$display; fi
+    start_program
+    wait_for_exit 10000
+    [ "$EXIT_CODE" -eq 1 ] || fail "DISPLAY '$display': exit code $EXIT_CODE, not 1"
+    lines=$(grep -c '' "$WORK/stderr" || true)
+    line=$(head -1 "$WORK/stderr")
+    [ "$lines" -eq 1 ] || fail "DISPLAY '$display': $lines lines on stderr, not one"
+    case $line in
+        "driftbox: "*display*"$display"*" (SDL: "?*")") ;;
+        *) fail "the line does not say that the display is missing, and SDL's reason: '$line'" ;;
+    esac
+    [ ! -s "$WORK/stdout" ] || fail "DISPLAY '$display': the program wrote to stdout"
+    echo "DISPLAY '$display': '$line', exit code 1"
+done

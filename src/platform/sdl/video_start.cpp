@@ -30,12 +30,14 @@ bool wayland_unreachable() {
     return !is_set("XDG_RUNTIME_DIR") && !(display != nullptr && display[0] == '/');
 }
 
-std::string no_display() {
+// SDL's own reasons, as "x11 not available", go after ours.
+std::string no_display(const std::string& reasons) {
     const char* display = SDL_getenv("DISPLAY");
+    const std::string why = " (SDL: " + reasons + ")";
     if (display != nullptr && *display != '\0') {
-        return "cannot open a window on display '" + std::string(display) + "'";
+        return "cannot open a window on display '" + std::string(display) + "'" + why;
     }
-    return "no display to open a window on (DISPLAY is not set)";
+    return "no display to open a window on: DISPLAY is not set" + why;
 }
 
 }  // namespace
@@ -45,20 +47,23 @@ void start_video() {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             const std::string problem = SDL_GetError();
             SDL_Quit();
-            throw std::runtime_error("cannot open a window: " + problem);
+            throw std::runtime_error("cannot open a window with SDL_VIDEODRIVER=" +
+                                     std::string(SDL_getenv("SDL_VIDEODRIVER")) + ": " + problem);
         }
         return;
     }
     // SDL's own order, less the drivers that cannot show anything here.
+    std::string reasons;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
         if (driver == nullptr || shows_nothing(driver)) continue;
         if (std::strcmp(driver, "wayland") == 0 && wayland_unreachable()) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+        reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
     }
     SDL_Quit();  // what the failed attempts left behind, such as a D-Bus connection
-    throw std::runtime_error(no_display());
+    throw std::runtime_error(no_display(reasons.empty() ? "no video driver" : reasons));
 }
 
 }  // namespace driftbox::platform
