@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "platform/program_exit.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/desktop_options.h"
+#include "platform/sdl/failure_report.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/standard_streams.h"
 #include "platform/sdl/stop_signals.h"
@@ -18,7 +21,9 @@ namespace {
 
 using namespace driftbox;
 
-int run(const platform::DesktopOptions& options) {
+// `doing` names each step, for the line that says why the program stopped.
+int run(const platform::DesktopOptions& options, const char*& doing) {
+    doing = "opening the window";
     platform::WindowOptions window;
     window.width = 640 * options.scale;
     window.height = 480 * options.scale;
@@ -28,6 +33,7 @@ int run(const platform::DesktopOptions& options) {
     std::unique_ptr<platform::AudioOutput> audio;
     // Silence needs no audio device at all.
     if (!options.mute && options.volume > 0) {
+        doing = "opening the sound device";
         audio = std::make_unique<platform::AudioOutput>(options.volume);
         if (audio->open()) {
             host.set_audio(audio.get());
@@ -38,10 +44,22 @@ int run(const platform::DesktopOptions& options) {
         }
     }
 
+    doing = "setting up the game";
     platform::Machine machine(host);
     Program program(machine);
+    doing = "playing";
     run_program(program);
     return 0;
+}
+
+// Help and version go to stdout; a write that fails there (a full disk) is an
+// error like any other.
+int print(std::string_view text) {
+    std::cout << text << std::flush;
+    if (std::cout) return 0;
+    const int error = errno;
+    std::cerr << "driftbox: cannot write to standard output: " << std::strerror(error) << '\n';
+    return 1;
 }
 
 }  // namespace
@@ -52,11 +70,9 @@ int main(int argc, char** argv) {
     const platform::ParsedOptions parsed = platform::parse_desktop_options(arguments);
     switch (parsed.action) {
         case platform::DesktopAction::kShowHelp:
-            std::cout << platform::desktop_usage();
-            return 0;
+            return print(platform::desktop_usage());
         case platform::DesktopAction::kShowVersion:
-            std::cout << "driftbox " << DRIFTBOX_VERSION << '\n';
-            return 0;
+            return print("driftbox " DRIFTBOX_VERSION "\n");
         case platform::DesktopAction::kRefuse:
             std::cerr << parsed.problem << '\n' << platform::desktop_usage();
             return 2;
@@ -64,17 +80,15 @@ int main(int argc, char** argv) {
             break;
     }
     platform::catch_stop_signals();
+    const char* doing = "starting";
     try {
-        const int code = run(parsed.options);
+        const int code = run(parsed.options, doing);
         // A stop signal that came while the program was ending still counts.
         return platform::stop_signal_exit_code() != 0 ? platform::stop_signal_exit_code() : code;
     } catch (const platform::ProgramExit& exit) {
         return exit.code;
-    } catch (const std::exception& error) {
-        std::cerr << "driftbox: " << error.what() << '\n';
-        return 1;
     } catch (...) {
-        std::cerr << "driftbox: stopped by an unexpected error\n";
+        platform::report_failure(std::cerr, doing);
         return 1;
     }
 }

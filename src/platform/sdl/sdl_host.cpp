@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -180,7 +181,16 @@ void SdlHost::present_if_due(const VgaDisplay& display) {
     if (t < next_present(display)) return;
     // The machine owns the display and lends it out read-only; the record of
     // changed rows is the presenter's alone to take.
-    presenter_->present(const_cast<VgaDisplay&>(display));
+    try {
+        presenter_->present(const_cast<VgaDisplay&>(display));
+    } catch (const std::bad_alloc&) {
+        // The picture's buffers are the biggest thing the program asks for.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        throw std::runtime_error("out of memory for the picture of a " + std::to_string(width) +
+                                 "x" + std::to_string(height) + " window");
+    }
     last_present_ = t;
     if (on_present) on_present(now());
 }

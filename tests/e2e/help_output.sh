@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# --help and --version print to stdout and end with code 0; when the text
+# cannot be written (a full device), one line on stderr says so, with code 1.
+source "$(dirname "$0")/lib.sh"
+
+for option in --help --version; do
+    code=0
+    "$DRIFTBOX" "$option" >"$WORK/stdout" 2>"$WORK/stderr" || code=$?
+    [ "$code" -eq 0 ] || fail "$option: exit code $code"
+    [ -s "$WORK/stdout" ] && [ ! -s "$WORK/stderr" ] || fail "$option: printed nothing, or to stderr"
+
+    code=0
+    "$DRIFTBOX" "$option" >/dev/full 2>"$WORK/stderr" || code=$?
+    [ "$code" -eq 1 ] || fail "$option >/dev/full: exit code $code, not 1"
+    lines=$(grep -c '' "$WORK/stderr" || true)
+    line=$(head -1 "$WORK/stderr")
+    [ "$lines" -eq 1 ] || fail "$option >/dev/full: $lines lines on stderr, not one"
+    case $line in
+        "driftbox: cannot write"*) ;;
+        *) fail "$option >/dev/full: the line does not say that it could not write: '$line'" ;;
+    esac
+    echo "$option >/dev/full: '$line', exit code 1"
+done
