@@ -79,7 +79,7 @@ clean:
 	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-bench build-deb tests/browser/node_modules
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the binary, its desktop entry,
-# icon and manual page.
+# icons and manual page.
 PREFIX ?= /usr/local
 .PHONY: install
 install: build

@@ -1,20 +1,26 @@
-// Build-time tool: writes the window icon, drawn by the program from its own
-// wall tiles, as the PNG that `make install` puts beside the desktop entry.
+// Build-time tool: writes the icon, drawn by the program from its own wall
+// tiles, at one size, as a PNG that `make install` puts into the icon theme.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/sdl/window_icon.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.png\n");
+    using driftbox::platform::kIconSizes;
+    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (std::find(std::begin(kIconSizes), std::end(kIconSizes), size) == std::end(kIconSizes)) {
+        std::fprintf(stderr,
+                     "usage: make_icon SIZE OUTPUT.png (SIZE 16, 24, 32, 48, 64, 128 or 256)\n");
         return 2;
     }
-    FILE* file = std::fopen(argv[1], "wb");
+    FILE* file = std::fopen(argv[2], "wb");
     if (!file) {
-        std::perror(argv[1]);
+        std::perror(argv[2]);
         return 1;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -23,8 +29,7 @@ int main(int argc, char** argv) {
         std::fclose(file);
         return 1;
     }
-    const auto pixels = driftbox::platform::window_icon_pixels();
-    const int size = driftbox::platform::kIconSize;
+    const std::vector<std::uint32_t> pixels = driftbox::platform::icon_pixels(size);
     png_init_io(png, file);
     png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -1,5 +1,7 @@
 #include "platform/sdl/window_icon.h"
 
+#include <algorithm>
+
 #include "platform/sdl/picture_scaler.h"
 
 namespace driftbox::platform {
@@ -11,35 +13,37 @@ constexpr Rgb6 kFace{36, 27, 27};
 constexpr Rgb6 kShadow{27, 21, 21};
 constexpr Rgb6 kHighlight{48, 36, 36};
 
-// Tiles of 8 x 8 cells, each cell 2 x 2 icon pixels.
-constexpr int kTile = 8;
-constexpr int kCell = 2;
+// A tile's bevel is an eighth of its side: two pixels at 32, one at the least.
+constexpr int kTileToBevel = 8;
 
-// Top row and left column are highlight, bottom row and right column shadow,
-// and the shadow wins the top-right and bottom-left corners.
-Rgb6 tile_colour(int u, int v) {
-    if (u == kTile - 1 || v == kTile - 1) return kShadow;
-    if (u == 0 || v == 0) return kHighlight;
+// Top rows and left columns are highlight, bottom rows and right columns
+// shadow, and the shadow wins the top-right and bottom-left corners.
+Rgb6 tile_colour(int u, int v, int tile, int bevel) {
+    if (u >= tile - bevel || v >= tile - bevel) return kShadow;
+    if (u < bevel || v < bevel) return kHighlight;
     return kFace;
 }
 
 }  // namespace
 
-std::array<std::uint32_t, kIconSize * kIconSize> window_icon_pixels() {
-    std::array<std::uint32_t, kIconSize * kIconSize> pixels{};
-    for (int y = 0; y < kIconSize; ++y) {
-        for (int x = 0; x < kIconSize; ++x) {
-            const Rgb6 colour = tile_colour(x / kCell % kTile, y / kCell % kTile);
-            pixels[static_cast<std::size_t>(y * kIconSize + x)] = pixel_colour(colour);
+std::vector<std::uint32_t> icon_pixels(int size) {
+    const int tile = size / 2;
+    const int bevel = std::max(1, tile / kTileToBevel);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Rgb6 colour = tile_colour(x % tile, y % tile, tile, bevel);
+            pixels[static_cast<std::size_t>(y * size + x)] = pixel_colour(colour);
         }
     }
     return pixels;
 }
 
 void set_window_icon(SDL_Window* window) {
-    std::array<std::uint32_t, kIconSize* kIconSize> pixels = window_icon_pixels();
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
-                                                           kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<std::uint32_t> pixels = icon_pixels(kWindowIconSize);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                           kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;  // a window without an icon still plays
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
