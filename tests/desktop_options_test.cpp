@@ -73,6 +73,7 @@ TEST(DesktopOptions, AcceptedLinesSetTheirOptions) {
 
 TEST(DesktopOptions, HelpAndVersionActAtOnce) {
     EXPECT_EQ(parse({"--help"}).action, DesktopAction::kShowHelp);
+    EXPECT_EQ(parse({"-h"}).action, DesktopAction::kShowHelp);
     EXPECT_EQ(parse({"--mute", "--help", "--bogus"}).action, DesktopAction::kShowHelp);
     EXPECT_EQ(parse({"--version"}).action, DesktopAction::kShowVersion);
     EXPECT_EQ(parse({"--scale", "3", "--version"}).action, DesktopAction::kShowVersion);
@@ -87,7 +88,8 @@ TEST(DesktopOptions, ABadArgumentIsRefusedWithOneLineNamingIt) {
     };
     const Case cases[] = {
         {{"--foo"}, "driftbox: unknown option '--foo'"},
-        {{"--mute", "-h"}, "driftbox: unknown option '-h'"},
+        {{"--mute", "-x"}, "driftbox: unknown option '-x'"},
+        {{"-help"}, "driftbox: unknown option '-help'"},
         {{"level3"}, "driftbox: unknown option 'level3'"},
         {{"--fullscreen=yes"}, "driftbox: unknown option '--fullscreen=yes'"},
         {{"--scales"}, "driftbox: unknown option '--scales'"},
@@ -120,10 +122,24 @@ TEST(DesktopOptions, ABadArgumentIsRefusedWithOneLineNamingIt) {
 
 TEST(DesktopOptions, UsageNamesEveryOption) {
     const std::string usage = desktop_usage();
-    for (const char* option :
-         {"--help", "--version", "--fullscreen", "--window", "--scale N", "--volume P", "--mute"}) {
+    for (const char* option : {"-h, --help", "--version", "--fullscreen", "--window", "--scale N",
+                               "--volume P", "--mute"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
+    EXPECT_NE(usage.find("largest whole scale that fits"), std::string::npos);
+}
+
+TEST(DesktopOptions, HelpNamesTheKeysInPlayAndOnTheTitleScreen) {
+    const std::string keys = desktop_keys();
+    for (const char* key :
+         {"cursor up", "cursor down", "Space", "cursor right", "Return", "S, then 0 to 5", "Esc",
+          "Ctrl+C", "+ and -", "F1", "F2", "Alt+Enter"}) {
+        EXPECT_NE(keys.find(key), std::string::npos) << key;
+    }
+    const std::size_t title = keys.find("keys on the title screen:");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_LT(keys.find("keys in play:"), title);
+    EXPECT_GT(keys.find("F2"), title);
 }
 
 }  // namespace

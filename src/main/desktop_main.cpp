@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     const platform::ParsedOptions parsed = platform::parse_desktop_options(arguments);
     switch (parsed.action) {
         case platform::DesktopAction::kShowHelp:
-            return print(platform::desktop_usage());
+            return print(platform::desktop_usage() + '\n' + platform::desktop_keys());
         case platform::DesktopAction::kShowVersion:
             return print("driftbox " DRIFTBOX_VERSION "\n");
         case platform::DesktopAction::kRefuse:

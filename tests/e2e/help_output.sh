@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version print to stdout and end with code 0; when the text
 # cannot be written (a full device), one line on stderr says so, with code 1.
+# -h is --help.
 source "$(dirname "$0")/lib.sh"
 
 for option in --help --version; do
@@ -21,3 +22,9 @@ for option in --help --version; do
     esac
     echo "$option >/dev/full: '$line', exit code 1"
 done
+
+"$DRIFTBOX" --help >"$WORK/long"
+"$DRIFTBOX" -h >"$WORK/short" || fail "-h: exit code $?"
+cmp -s "$WORK/long" "$WORK/short" || fail "-h does not print what --help prints"
+grep -q '^keys in play:' "$WORK/long" || fail "--help does not list the keys"
+echo "-h prints the help and the keys, as --help does"

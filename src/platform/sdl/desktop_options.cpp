@@ -67,7 +67,7 @@ ParsedOptions parse_desktop_options(std::span<const std::string_view> arguments)
     ParsedOptions parsed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             parsed.action = DesktopAction::kShowHelp;
             return parsed;
         }
@@ -100,13 +100,33 @@ std::string desktop_usage() {
     return std::string("usage: driftbox [options]\n") +
            "  --fullscreen   start fullscreen (Alt+Enter switches while playing)\n"
            "  --window       start in a window (the default)\n"
-           "  --scale N      window of N x 640 by N x 480 pixels, N from 1 to 8 (default 2)\n"
+           "  --scale N      window of N x 640 by N x 480 pixels, N from 1 to 8 (default 2),\n"
+           "                 or of the largest whole scale that fits the desktop\n"
            "  --volume P     sound at P percent, from 0 (none) to 100 (default " +
            std::to_string(kDefaultVolumePercent) +
            ")\n"
            "  --mute         no sound (as --volume 0)\n"
-           "  --help         show this help and leave\n"
+           "  -h, --help     show this help and leave\n"
            "  --version      show the version and leave\n";
+}
+
+std::string desktop_keys() {
+    return "keys in play:\n"
+           "  cursor up, cursor down   move the piece a row up or down\n"
+           "  Space                    rotate the piece\n"
+           "  cursor right             drop the piece\n"
+           "  Return                   pause; any key goes on\n"
+           "  S, then 0 to 5           give up the piece and choose the next shape\n"
+           "  Esc                      abort the game\n"
+           "  Ctrl+C                   quit at once\n"
+           "keys on the title screen:\n"
+           "  + and -                  set the object size (8 to 20 pixels a cell)\n"
+           "  F1                       rogue pieces on or off\n"
+           "  F2                       choose your own five control keys\n"
+           "  Space                    play\n"
+           "  Esc                      leave\n"
+           "at any time:\n"
+           "  Alt+Enter                fullscreen or window\n";
 }
 
 }  // namespace driftbox::platform

@@ -31,7 +31,10 @@ struct ParsedOptions {
 // --fullscreen and --window the last one counts.
 ParsedOptions parse_desktop_options(std::span<const std::string_view> arguments);
 
-// The lines --help prints.
+// The options, printed by --help and after a refused line.
 std::string desktop_usage();
+
+// The keys of the game, printed by --help after the options.
+std::string desktop_keys();
 
 }  // namespace driftbox::platform
