@@ -24,6 +24,10 @@ constexpr Nanoseconds kMillisecond = 1'000'000;
 constexpr Nanoseconds kPreciseStretch = 2 * kMillisecond;
 // Keys wait at most this long in the window system while the game is busy.
 constexpr Nanoseconds kPumpInterval = kMillisecond / 2;
+// SDL's offscreen and dummy drivers have no input of their own, and SDL's event
+// wait would look for some every millisecond; the host looks this often, for
+// events that other threads push.
+constexpr Nanoseconds kNoInputLookInterval = 100 * kMillisecond;
 // Putting a picture on the screen takes a round trip to the window system.
 constexpr Nanoseconds kPresentMargin = 2 * kMillisecond;
 constexpr int kAssumedRefreshHz = 60;
@@ -60,6 +64,7 @@ SdlHost::Video::~Video() {
 
 SdlHost::SdlHost(const WindowOptions& options) {
     tighten_timer_slack();
+    has_input_ = !video_driver_has_no_input();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // A window larger than the desktop would open partly off the screen: take
@@ -198,6 +203,11 @@ void SdlHost::present_if_due(const VgaDisplay& display) {
 void SdlHost::sleep_until(Nanoseconds wake, bool wake_on_event) {
     const Nanoseconds left = wake - now();
     if (left <= 0) return;
+    if (wake_on_event && !has_input_) {
+        const Nanoseconds look = std::min(kNoInputLookInterval, gamepads_.longest_wait());
+        sleep_until_monotonic(origin_ + std::min(wake, now() + look));
+        return;
+    }
     // SDL's event wait can overrun by several milliseconds on a busy machine,
     // which is a lost frame when the wake is a retrace edge. A wait that no
     // key ends sleeps on the precise clock; events wait in the window system

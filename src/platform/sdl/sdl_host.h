@@ -75,6 +75,7 @@ class SdlHost : public Host {
     Nanoseconds last_present_ = 0;
     Nanoseconds last_pump_ = 0;
     bool minimised_ = false;
+    bool has_input_ = true;
     AudioOutput* audio_ = nullptr;
 };
 

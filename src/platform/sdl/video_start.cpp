@@ -66,4 +66,10 @@ void start_video() {
     throw std::runtime_error(no_display(reasons.empty() ? "no video driver" : reasons));
 }
 
+bool video_driver_has_no_input() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace driftbox::platform

@@ -9,4 +9,8 @@ namespace driftbox::platform {
 // there is no display.
 void start_video();
 
+// Whether the video driver started is one that shows nothing and has no input
+// of its own: SDL's offscreen or dummy driver, chosen in SDL_VIDEODRIVER.
+bool video_driver_has_no_input();
+
 }  // namespace driftbox::platform
