@@ -42,8 +42,10 @@ web:
 		-DDRIFTBOX_FONT_TOOL=$(CURDIR)/build-webtool/psf_to_cpp
 	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS)
 
+# `make serve PORT=8080` when 8000 is taken.
+PORT ?= 8000
 serve: web
-	node tools/serve-web.mjs build-web 8000
+	node tools/serve-web.mjs build-web "$(PORT)"
 
 # Playwright-core as pinned in the lock file; it drives Debian's Chromium.
 $(BROWSER_TEST_DEPS): tests/browser/package.json tests/browser/package-lock.json
