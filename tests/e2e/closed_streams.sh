@@ -13,26 +13,8 @@ case $closed in
 esac
 PROGRAM_PID=$!
 find_window
-wait_for_text notice 27 1 "                            Hit SPACE to continue.."
-keys space
-wait_for_text title 26 3 "                        Hit SPACE to play, ESC to end"
-keys space
-deadline=$(($(now_ms) + 15000))
-until shot game 320 200 && [ "$("$PROBE" bbox "$WORK/game.ppm" 14 22 293 175)" != none ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no piece in the chamber within 15 s"
-    sleep 0.1
-done
-keys Escape
-wait_for_text title_again 26 3 "                        Hit SPACE to play, ESC to end"
-keys Escape
-wait_for_text advert_1 30 1 "                            Hit SPACE to continue.."
-keys space
-deadline=$(($(now_ms) + 15000))
-until shot advert_2 640 480 && [ "$(pixel_at advert_2 8 22)" = "0 0 0" ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the advert's second page did not come"
-    sleep 0.1
-done
-keys space
+start_a_game
+leave_through_the_advert
 wait_for_exit 5000
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 [ "$closed" != stderr ] || [ ! -s "$WORK/stdout" ] || fail "the program wrote to stdout"

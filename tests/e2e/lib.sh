@@ -122,6 +122,37 @@ wait_for_text() {
     done
 }
 
+# start_a_game: from the start-up notice through the title screen into a
+# game, until a piece stands in the chamber (at object size 14).
+start_a_game() {
+    wait_for_text notice 27 1 "                            Hit SPACE to continue.."
+    keys space
+    wait_for_text title 26 3 "                        Hit SPACE to play, ESC to end"
+    keys space
+    local deadline=$(($(now_ms) + 15000))
+    until shot game 320 200 && [ "$("$PROBE" bbox "$WORK/game.ppm" 14 22 293 175)" != none ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no piece in the chamber within 15 s"
+        sleep 0.1
+    done
+}
+
+# leave_through_the_advert: from a game, ESC back to the title screen and ESC
+# again, then SPACE on each of the advert's two pages.
+leave_through_the_advert() {
+    keys Escape
+    wait_for_text title_again 26 3 "                        Hit SPACE to play, ESC to end"
+    keys Escape
+    wait_for_text advert_1 30 1 "                            Hit SPACE to continue.."
+    keys space
+    # Page 1's first frame runs from row 2, page 2's from row 1.
+    local deadline=$(($(now_ms) + 15000))
+    until shot advert_2 640 480 && [ "$(pixel_at advert_2 8 22)" = "0 0 0" ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the advert's second page did not come"
+        sleep 0.1
+    done
+    keys space
+}
+
 # A 6-bit palette colour as the window shows it: v * 255 / 63 to the nearest.
 eight_bit() { echo $((($1 * 255 + 31) / 63)); }
 

@@ -13,11 +13,7 @@ SDL_AUDIODRIVER=dummy env --default-signal=INT "$DRIFTBOX" --scale 1 \
     >"$WORK/stdout" 2>"$WORK/stderr" &
 PROGRAM_PID=$!
 find_window
-wait_for_text notice 27 1 "                            Hit SPACE to continue.."
-keys space
-wait_for_text title 26 3 "                        Hit SPACE to play, ESC to end"
-keys space
-sleep 1
+start_a_game
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before the signal"
 
 case $how in
