@@ -66,7 +66,9 @@ start_window_manager() {
         echo "SKIP: no evilwm to grant full screen (Debian: evilwm)"
         exit 77
     fi
-    evilwm >"$WORK/wm.log" 2>&1 &
+    # evilwm's default font, "variable", is one of the 75 dpi fonts, which
+    # xfonts-base does not have; "fixed" is there.
+    evilwm -fn fixed >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
     local deadline=$(($(now_ms) + 5000))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
