@@ -12,6 +12,7 @@ BROWSER_TEST_DEPS := tests/browser/node_modules/.package-lock.json
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
 SOAK_GAMES ?= 10000
+SOAK_TWIN_RUNS ?= 200
 # The fuzzer is built by clang apart from the test build; without clang or
 # libFuzzer the script leaves it out and the test suite runs without it.
 FUZZER := $(CURDIR)/build-fuzz/key_script_fuzzer
@@ -60,8 +61,9 @@ fuzz:
 soak:
 	./tools/install-deps.sh play
 	cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build build-rel --target driftbox_soak -j $(JOBS)
+	cmake --build build-rel --target driftbox_soak driftbox_poll_twin_soak -j $(JOBS)
 	./build-rel/driftbox_soak $(SOAK_GAMES)
+	./build-rel/driftbox_poll_twin_soak $(SOAK_TWIN_RUNS)
 
 # The desktop program measured against its goals under a private Xvfb, in a
 # release build of its own; prints one table (BENCH_RUNS sessions, default 3).

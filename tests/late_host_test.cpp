@@ -4,6 +4,8 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "present/pacing.h"
+#include "state/program.h"
 
 namespace driftbox::platform {
 namespace {
@@ -59,6 +61,19 @@ TEST(MachineOnALateHost, SeesEveryRetracePulseHoweverLateTheHostWakes) {
         }
         const double frames = static_cast<double>(machine.now() - start) / frame_ns;
         EXPECT_NEAR(frames, 70.0, 0.5) << lateness;
+    }
+}
+
+// The probe reads the clock and the retrace in turn, so it sleeps on the clock
+// read; the retrace read after a late wake must still see the pulse it woke for.
+TEST(MachineOnALateHost, TheRetraceProbeFindsTheRetraceHoweverLateTheHostWakes) {
+    for (Nanoseconds lateness : {0, 63'000, 200'000, 3'000'000}) {
+        LateHost host(lateness);
+        Machine machine(host);
+        Program program(machine);
+        machine.set_screen_mode(12);
+        probe_retrace(program);
+        EXPECT_EQ(program.pacing.pace_by_retrace, 1) << lateness;
     }
 }
 

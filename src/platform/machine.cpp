@@ -24,7 +24,8 @@ Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(opt
 }
 
 void Machine::begin_operation() {
-    streak_ = 0;
+    in_run_ = false;
+    run_ = {};
 }
 
 void Machine::charge_drawing() {
@@ -117,56 +118,89 @@ void Machine::draw_image(int x, int y, std::span<const std::int16_t> array, std:
 }
 
 KeyString Machine::read_key() {
-    const bool spinning = (streak_ & kPollKeys) != 0;
-    settle();
-    host_.deliver_events(now_, display_, keys_);
-    if (keys_.empty() && spinning) wait_for_change(streak_);
+    poll(kPollKeys);
     KeyString key = keys_.pop();
-    // A key read ends the run: the game acts on what it got.
-    streak_ = key.empty() ? (streak_ | kPollKeys) : 0;
+    // A key taken ends the run: the game acts on what it got.
+    if (!key.empty()) begin_operation();
     return key;
 }
 
 double Machine::clock_seconds() {
-    settle();
-    host_.deliver_events(now_, display_, keys_);
-    std::int64_t ticks = clock_ticks(since_midnight());
-    if ((streak_ & kPollClock) && ticks == last_ticks_) {
-        wait_for_change(streak_);
-        ticks = clock_ticks(since_midnight());
-    }
-    streak_ |= kPollClock;
-    last_ticks_ = ticks;
-    return static_cast<double>(ticks) * kSecondsPerTick;
+    return static_cast<double>(poll(kPollClock)) * kSecondsPerTick;
 }
 
 std::uint8_t Machine::read_display_status() {
-    settle();
-    host_.deliver_events(now_, display_, keys_);
-    const DisplayTiming timing = display_timing(display_.mode().number);
-    auto retrace = [&] {
-        return options_.retrace_visible && in_vertical_retrace(now_ - mode_start_, timing);
-    };
-    bool in_retrace = retrace();
-    if ((streak_ & kPollRetrace) && in_retrace == last_retrace_) {
-        wait_for_change(streak_);
-        in_retrace = retrace();
-    }
-    streak_ |= kPollRetrace;
-    last_retrace_ = in_retrace;
-    return in_retrace ? 0x08 : 0x00;
+    return poll(kPollRetrace) != 0 ? 0x08 : 0x00;
 }
 
-void Machine::wait_for_change(unsigned polls) {
+std::int64_t Machine::reading(Poll kind) const {
+    switch (kind) {
+        case kPollKeys:
+            return keys_.empty() ? 0 : 1;
+        case kPollClock:
+            return clock_ticks(since_midnight());
+        case kPollRetrace:
+            return options_.retrace_visible &&
+                           in_vertical_retrace(now_ - mode_start_,
+                                               display_timing(display_.mode().number))
+                       ? 1
+                       : 0;
+        case kPollKinds:
+            break;
+    }
+    return 0;
+}
+
+std::int64_t Machine::poll(Poll kind) {
+    if (!in_run_) settle();
+    in_run_ = true;
+    host_.deliver_events(now_, display_, keys_);
+    if (options_.poll_step > 0) {
+        spend_poll_time(kind);
+    } else if (nothing_can_be_new(kind)) {
+        wait_for_change();
+    }
+    const std::int64_t value = reading(kind);
+    Reading& read = run_[kind];
+    read.repeats = read.polled && read.value == value ? read.repeats + 1 : 1;
+    read.polled = true;
+    read.value = value;
+    return value;
+}
+
+bool Machine::nothing_can_be_new(Poll kind) const {
+    if (!run_[kind].polled) return false;
+    for (unsigned k = 0; k < kPollKinds; ++k) {
+        const Reading& read = run_[k];
+        if (!read.polled) continue;
+        if (read.repeats < 2 || read.value != reading(static_cast<Poll>(k))) return false;
+    }
+    return true;
+}
+
+void Machine::spend_poll_time(Poll kind) {
+    const Reading& read = run_[kind];
+    if (!read.polled) return;
+    // 1 ns after a change of the reading, doubling while it stays, up to the step.
+    const int doublings = std::min(read.repeats - 1, 40);
+    const Nanoseconds step = std::min(options_.poll_step, Nanoseconds{1} << doublings);
+    const Nanoseconds until = now_ + step;
+    // A key comes at its own time, not at the end of the step it falls in.
+    host_.wait_until(until, run_[kPollKeys].polled, display_, keys_);
+    now_ = std::max(now_, std::min(host_.now(), until));
+    host_.deliver_events(now_, display_, keys_);
+}
+
+void Machine::wait_for_change() {
     Nanoseconds deadline = kNever;
-    if (polls & kPollClock) {
+    if (run_[kPollClock].polled) {
         deadline = std::min(deadline, next_clock_tick(since_midnight()) - midnight_offset_);
     }
-    if ((polls & kPollRetrace) && options_.retrace_visible) {
+    if (run_[kPollRetrace].polled && options_.retrace_visible) {
         const DisplayTiming timing = display_timing(display_.mode().number);
         deadline = std::min(deadline, mode_start_ + next_retrace_edge(now_ - mode_start_, timing));
     }
-    const bool wake_on_key = (polls & kPollKeys) != 0;
+    const bool wake_on_key = run_[kPollKeys].polled;
     if (deadline == kNever && !wake_on_key) {
         throw std::logic_error("the program polls a reading that can never change");
     }
@@ -174,7 +208,7 @@ void Machine::wait_for_change(unsigned polls) {
     // A real host wakes late, at times by more than the 64 us of a retrace
     // pulse, and the game would never see it. A tight loop on the PC reads the
     // new value the moment it comes, so a late wake reads at the deadline; the
-    // next operation catches up with the host.
+    // run goes on from there, and the next operation catches up with the host.
     now_ = std::max(now_, std::min(host_.now(), deadline));
     host_.deliver_events(now_, display_, keys_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -17,6 +18,16 @@ struct MachineOptions {
     // A display whose retrace bit never changes, as on some displays the
     // program may meet; the pacing then falls back to busy work.
     bool retrace_visible = true;
+    // 0: the machine sleeps through polls that cannot see anything new (see
+    // Machine). Above 0, a twin for tests that never does: every read is
+    // answered at the machine's own time, and a read that follows reads of its
+    // own kind, with nothing but reads between, lets time run on first, as a
+    // pass of a tight loop takes time: 1 ns after a reading that changed,
+    // twice as long after each one that did not, up to this step. The first
+    // read after other work costs nothing, so a loop that draws between its
+    // reads (the game-over burst) is not slowed; the growing step keeps long
+    // polls quick while still catching every 64 us retrace pulse.
+    Nanoseconds poll_step = 0;
 };
 
 // Each pixel written in the 320x200 mode costs 1 us of emulated time, the
@@ -30,11 +41,33 @@ inline constexpr Nanoseconds kDrawCostPerPixelMode13 = 1000;
 // random generator and retrace, over a host that supplies real or virtual time,
 // events, picture and sound.
 //
-// The game polls in tight loops. A read that finds the same answer as the read
-// of the same kind just before it, with nothing else done in between, lets the
-// machine sleep until the next thing that can change one of the readings being
-// polled: a key, a retrace edge or a clock tick. The game sees the same
-// readings, only fewer repeats of them.
+// The game polls in tight loops, and the machine sleeps through them rather
+// than spin. Reads with nothing else between them (no other operation of the
+// machine, no key taken) form a run, and within a run time moves only by
+// sleeping. A read sleeps, until the next thing that can change one of the
+// run's readings (a key, a retrace edge, a clock tick), only when each kind of
+// reading the run has polled gave the same answer at its last two reads and
+// would give it again now.
+//
+// Why the game then sees exactly what it would see on a PC whose reads take no
+// time, only fewer repeats: each of its polls (the key loops of the screens,
+// the set-up, the pause, the shape prompt and the SPACE prompts; the two
+// retrace loops of a frame wait; the retrace probe's loop over the clock and
+// the retrace) is a loop whose body is reads only and whose test looks at that
+// pass's readings alone; and what the run read before such a loop never ends
+// in two equal readings of one kind (at most a start value, or the one reading
+// that ended the loop before). So when every reading has come back twice
+// unchanged, the loop has already made a whole pass with exactly the readings
+// it would get now and gone on; every pass until something changes would do
+// the same, and the sleep skips only those repeats. A read between other work
+// (the burst's clock reading after each cell, a falling piece's key) and a
+// pair such as the burst's start time and its first test never sleep: the
+// game acts on what they return.
+//
+// A run begins at the host's time; a real host that wakes late does not move
+// the run on, so every reading in it is taken at the emulated instant it
+// belongs to, the 64 us retrace pulse a sleep woke for included. The next
+// operation catches up with the host.
 class Machine {
   public:
     explicit Machine(Host& host, MachineOptions options = {});
@@ -82,13 +115,25 @@ class Machine {
     Nanoseconds now() const { return now_; }
 
   private:
-    enum Poll : unsigned { kPollKeys = 1, kPollClock = 2, kPollRetrace = 4 };
+    enum Poll : unsigned { kPollKeys, kPollClock, kPollRetrace, kPollKinds };
+
+    // What a kind of read returned in the current run: a key waiting or not,
+    // the tick count, the retrace bit.
+    struct Reading {
+        bool polled = false;
+        std::int64_t value = 0;
+        int repeats = 0;
+    };
 
     void begin_operation();
     void charge_drawing();
     void settle();
     Nanoseconds since_midnight() const { return midnight_offset_ + now_; }
-    void wait_for_change(unsigned polls);
+    std::int64_t reading(Poll kind) const;
+    std::int64_t poll(Poll kind);
+    bool nothing_can_be_new(Poll kind) const;
+    void spend_poll_time(Poll kind);
+    void wait_for_change();
     void catch_up_with_host();
 
     Host& host_;
@@ -106,9 +151,8 @@ class Machine {
     bool any_tone_ = false;
 
     // The current run of reads with nothing else between them.
-    unsigned streak_ = 0;
-    std::int64_t last_ticks_ = -1;
-    bool last_retrace_ = false;
+    bool in_run_ = false;
+    std::array<Reading, kPollKinds> run_{};
 };
 
 }  // namespace driftbox::platform

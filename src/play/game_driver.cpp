@@ -32,6 +32,7 @@ void play_game(Program& program) {
             game_over(program);
             return;
         }
+        if (program.observer) program.observer->piece_entered(program);
         if (!run_falling_piece(program)) {
             if (program.last_key != "s") return;  // ESC: no game-over sequence
             program.piece.shape = static_cast<std::int16_t>(shape_prompt(program));

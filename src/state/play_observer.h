@@ -9,6 +9,8 @@ struct Program;
 class PlayObserver {
   public:
     virtual ~PlayObserver() = default;
+    // A piece has been placed where it enters the chamber, before it falls.
+    virtual void piece_entered(const Program&) {}
     // A piece has been written into the grid, before full columns are taken out.
     virtual void piece_landed(const Program&) {}
     // Full columns have been taken out after a landing.
