@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/timing.h"
+#include "play/falling_piece.h"
 #include "present/clock_span.h"
 #include "support/headless_program.h"
 
@@ -106,6 +107,49 @@ TEST_P(FramePacingBusy, EachFrameDrawsBusyWaitRoundsRandomNumbers) {
 INSTANTIATE_TEST_SUITE_P(FramePacing, FramePacingBusy,
                          ::testing::Values(BusyCase{1000, 1, 1000}, BusyCase{1000, 2, 2000},
                                            BusyCase{7, 3, 21}));
+
+// The busy work stands in for the retrace: a frame of it lasts about as long
+// as a frame of the game's mode, and a steerable piece keeps its pace.
+TEST(FramePacingBusyCost, TheDefaultBusyWorkOfAFrameLastsAboutOneFrameOfTheGameMode) {
+    HeadlessProgram game(12 * 3600.0, platform::MachineOptions{.retrace_visible = false});
+    game.program.pacing.pace_by_retrace = 0;
+    game.machine.clock_seconds();
+    const Nanoseconds start = game.machine.now();
+    wait_frames(game.program, 3);
+    game.machine.clock_seconds();  // the busy work's time is counted at the next reading
+    const double frames = static_cast<double>(game.machine.now() - start) / kMode13FrameNs;
+    EXPECT_NEAR(frames, 3.0, 0.01);
+}
+
+// A standing bar from column 3 against a wall in column 4: 14 pixel steps of
+// two frames each, whichever way the frames are counted.
+TEST(FramePacingBusyCost, ASteerablePieceStepLastsAboutTwoFramesPacedEitherWay) {
+    for (const bool by_retrace : {true, false}) {
+        HeadlessProgram game(12 * 3600.0, platform::MachineOptions{.retrace_visible = by_retrace});
+        game.start_game();
+        Program& program = game.program;
+        program.settings.rogue_pieces = 0;
+        program.pacing.pace_by_retrace = by_retrace ? 1 : 0;
+        FallingPiece& piece = program.piece;
+        piece.shape = 3;
+        piece.rotation_offset = 4;
+        piece.first_index = 16 * 3 + 4;
+        piece.last_index = piece.first_index + 3;
+        piece.column = 3;
+        piece.row = 5;
+        piece.style = 5;
+        for (int row = 2; row <= program.geometry.rows - 1; ++row) put_cell(program, 4, row, 9);
+        game.machine.clock_seconds();
+        const Nanoseconds start = game.machine.now();
+        ASSERT_TRUE(run_falling_piece(program));
+        game.machine.clock_seconds();
+        const double frames_a_step =
+            static_cast<double>(game.machine.now() - start) / kMode13FrameNs / 14;
+        // Without the retrace the drawing of each step (about 0.8 ms) comes on top.
+        EXPECT_GE(frames_a_step, 1.9) << by_retrace;
+        EXPECT_LE(frames_a_step, 2.1) << by_retrace;
+    }
+}
 
 // r * 10 rounded to the nearest: 0 below 0.05 and 10 from 0.95 on, so a
 // thousand draws reach both ends of the scratch array.

@@ -9,9 +9,9 @@
 namespace driftbox::platform {
 
 namespace {
-// Drawing cost is made up by sleeping once it runs this far ahead of the host's
-// clock; smaller leads are carried, which keeps the pace exact on average
-// without a sleep after every blit.
+// The cost of drawing and busy work is made up by sleeping once it runs this
+// far ahead of the host's clock; smaller leads are carried, which keeps the
+// pace exact on average without a sleep after every blit.
 constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
 }  // namespace
 
@@ -31,7 +31,7 @@ void Machine::begin_operation() {
 void Machine::charge_drawing() {
     const std::uint64_t written = display_.pixels_written();
     if (display_.mode().number == 13) {
-        draw_debt_ += static_cast<Nanoseconds>(written - pixels_charged_) * kDrawCostPerPixelMode13;
+        work_debt_ += static_cast<Nanoseconds>(written - pixels_charged_) * kDrawCostPerPixelMode13;
     }
     pixels_charged_ = written;
 }
@@ -41,8 +41,8 @@ void Machine::catch_up_with_host() {
 }
 
 void Machine::settle() {
-    now_ += draw_debt_;
-    draw_debt_ = 0;
+    now_ += work_debt_;
+    work_debt_ = 0;
     const Nanoseconds host_now = host_.now();
     if (now_ - host_now > kLeadBeforeSleep) host_.wait_until(now_, false, display_, keys_);
     catch_up_with_host();
@@ -50,7 +50,7 @@ void Machine::settle() {
 
 void Machine::set_screen_mode(int mode) {
     begin_operation();
-    if (display_.set_mode(mode)) mode_start_ = now_ + draw_debt_;
+    if (display_.set_mode(mode)) mode_start_ = now_ + work_debt_;
     pixels_charged_ = display_.pixels_written();
 }
 
@@ -237,6 +237,12 @@ void Machine::play_tone(double frequency, double length_ticks) {
 
 double Machine::random_unit() {
     begin_operation();
+    return random_.unit();
+}
+
+double Machine::busy_random_unit() {
+    begin_operation();
+    work_debt_ += kBusyDrawCost;
     return random_.unit();
 }
 

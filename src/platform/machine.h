@@ -37,6 +37,12 @@ struct MachineOptions {
 // full speed.
 inline constexpr Nanoseconds kDrawCostPerPixelMode13 = 1000;
 
+// Each random number drawn by the pacing's busy work costs this much: 1000 of
+// them, one frame's busy work, last about one frame of the 320x200 mode (449
+// lines of 31.78 us, 14.27 ms), so a display without a visible retrace keeps
+// about the pace of one with it. Other draws cost nothing.
+inline constexpr Nanoseconds kBusyDrawCost = 14'268;
+
 // The machine the game runs on: the display, keyboard, speaker, clock,
 // random generator and retrace, over a host that supplies real or virtual time,
 // events, picture and sound.
@@ -99,6 +105,9 @@ class Machine {
 
     // Random generator.
     double random_unit();
+    // The same draw, made by work that is there only to take time: that CPU
+    // time is counted, kBusyDrawCost a draw.
+    double busy_random_unit();
     void set_random_state(std::uint32_t state);
     void reseed_random(double x);
 
@@ -143,7 +152,7 @@ class Machine {
     RandomGenerator random_;
 
     Nanoseconds now_ = 0;
-    Nanoseconds draw_debt_ = 0;
+    Nanoseconds work_debt_ = 0;  // drawing and busy work not yet in now_
     std::uint64_t pixels_charged_ = 0;
     Nanoseconds midnight_offset_ = 0;
     Nanoseconds mode_start_ = 0;

@@ -22,7 +22,7 @@ void busy_frame(Program& program) {
     FramePacing& pacing = program.pacing;
     const int rounds = pacing.busy_wait_rounds;
     for (int round = 0; round < rounds; ++round) {
-        const double r = program.machine.random_unit();
+        const double r = program.machine.busy_random_unit();
         const auto index = static_cast<std::size_t>(std::nearbyint(r * 10));
         pacing.pacing_scratch[index] = 1;
     }
