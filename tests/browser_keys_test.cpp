@@ -20,6 +20,7 @@ constexpr BrowserModifiers kCtrl{true, false, false};
 constexpr BrowserModifiers kAlt{false, true, false};
 constexpr BrowserModifiers kCtrlAlt{true, true, false};
 constexpr BrowserModifiers kMeta{false, false, true};
+constexpr BrowserModifiers kShift{false, false, false, true};
 
 struct Case {
     const char* what;
@@ -84,8 +85,6 @@ TEST(BrowserKeys, ExtendedKeysComeFromThePhysicalKey) {
         {"F10", "F10", "F10", kNone, extended('D')},
         {"F11", "F11", "F11", kNone, extended(static_cast<char>(133))},
         {"F12", "F12", "F12", kNone, extended(static_cast<char>(134))},
-        {"Ctrl+arrow is the arrow", "ArrowUp", "ArrowUp", kCtrl, extended('H')},
-        {"Alt+arrow is the arrow", "ArrowLeft", "ArrowLeft", kAlt, extended('K')},
         {"keypad 8 with NumLock off", "ArrowUp", "Numpad8", kNone, extended('H')},
         {"keypad 7 with NumLock off", "Home", "Numpad7", kNone, extended('G')},
         {"keypad 0 with NumLock off", "Insert", "Numpad0", kNone, extended('R')},
@@ -94,10 +93,40 @@ TEST(BrowserKeys, ExtendedKeysComeFromThePhysicalKey) {
     });
 }
 
+// The same table as the desktop's; these are the ones the page must pass on.
+TEST(BrowserKeys, ModifiedKeysGiveTheClassicReadsWords) {
+    expect_cases({
+        {"Shift+S", "S", "KeyS", kShift, "S"},
+        {"S with Caps Lock", "S", "KeyS", kNone, "S"},
+        {"Alt+S", "s", "KeyS", kAlt, extended(0x1F)},
+        {"Alt+S where Alt makes a character", "\x7f", "KeyS", kAlt, extended(0x1F)},
+        {"Alt+Z on a German layout", "z", "KeyY", kAlt, extended(0x2C)},
+        {"Alt+3", "3", "Digit3", kAlt, extended(0x7A)},
+        {"Alt+=", "=", "Equal", kAlt, extended(static_cast<char>(0x83))},
+        {"Shift+F1", "F1", "F1", kShift, extended(0x54)},
+        {"Ctrl+F12", "F12", "F12", kCtrl, extended(static_cast<char>(0x8A))},
+        {"Alt+F10", "F10", "F10", kAlt, extended(0x71)},
+        {"Ctrl+Left", "ArrowLeft", "ArrowLeft", kCtrl, extended(0x73)},
+        {"Ctrl+PgUp", "PageUp", "PageUp", kCtrl, extended(static_cast<char>(0x84))},
+        {"Ctrl+keypad 6 with NumLock off", "ArrowRight", "Numpad6", kCtrl, extended(0x74)},
+        {"Shift+Right", "ArrowRight", "ArrowRight", kShift, extended('M')},
+        {"Ctrl+Up has no word", "ArrowUp", "ArrowUp", kCtrl, ""},
+        {"Alt+Left has no word", "ArrowLeft", "ArrowLeft", kAlt, ""},
+        {"Shift+Tab", "Tab", "Tab", kShift, extended(0x0F)},
+        {"Ctrl+Enter", "Enter", "Enter", kCtrl, ordinary(0x0A)},
+        {"Ctrl+keypad Enter", "Enter", "NumpadEnter", kCtrl, ordinary(0x0A)},
+        {"Ctrl+Backspace", "Backspace", "Backspace", kCtrl, ordinary(0x7F)},
+        {"Ctrl+-", "-", "Minus", kCtrl, ordinary(0x1F)},
+        {"Ctrl+Space", " ", "Space", kCtrl, ordinary(0x20)},
+        {"Ctrl+[", "[", "BracketLeft", kCtrl, ordinary(0x1B)},
+        {"Ctrl+2", "2", "Digit2", kCtrl, extended(0x03)},
+        {"Alt+; has no word", ";", "Semicolon", kAlt, ""},
+    });
+}
+
 TEST(BrowserKeys, TheBrowsersOwnCombinationsTypeNothing) {
     expect_cases({
         {"Alt+Enter toggles fullscreen", "Enter", "Enter", kAlt, ""},
-        {"Alt+letter", "x", "KeyX", kAlt, ""},
         {"system key+letter", "c", "KeyC", kMeta, ""},
         {"system key+arrow", "ArrowUp", "ArrowUp", kMeta, ""},
         {"a modifier alone", "Shift", "ShiftLeft", kNone, ""},

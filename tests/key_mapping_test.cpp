@@ -41,6 +41,21 @@ KeyString ordinary(int character) {
     return KeyString(1, static_cast<char>(character));
 }
 
+// The keys of events that come one after another, as a key press brings its
+// key-down and then its text.
+std::vector<KeyString> keys_for_events(const std::vector<SDL_Event>& events) {
+    KeyMapping mapping;
+    std::vector<KeyString> keys;
+    for (const SDL_Event& event : events) {
+        for (const KeyString& key : mapping.keys_for_event(event)) keys.push_back(key);
+    }
+    return keys;
+}
+
+std::vector<KeyString> keys_for_event(const SDL_Event& event) {
+    return keys_for_events({event});
+}
+
 struct Case {
     const char* what;
     SDL_Event event;
@@ -52,6 +67,13 @@ void expect_cases(const std::vector<Case>& cases) {
         EXPECT_EQ(keys_for_event(c.event), c.keys) << c.what;
     }
 }
+
+// A press as the desktop reports it: the key-down, then the text it types.
+struct PressCase {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<KeyString> keys;
+};
 
 TEST(KeyMapping, PrintableCharactersComeFromTextInputAsTheLayoutTypesThem) {
     expect_cases({
@@ -76,7 +98,6 @@ TEST(KeyMapping, KeyDownOfAPrintableKeyTypesNothingSoNoKeyArrivesTwice) {
         {"shifted letter", key_down(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT), {}},
         {"space", key_down(SDL_SCANCODE_SPACE, SDLK_SPACE), {}},
         {"digit", key_down(SDL_SCANCODE_5, SDLK_5), {}},
-        {"Alt+letter", key_down(SDL_SCANCODE_X, SDLK_x, KMOD_LALT), {}},
         {"keypad plus", key_down(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS), {}},
         {"keypad minus", key_down(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS), {}},
         {"keypad star", key_down(SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY), {}},
@@ -167,6 +188,65 @@ TEST(KeyMapping, KeypadWithNumLockOffIsASecondCursorBlock) {
     // The grey block ignores NumLock.
     EXPECT_EQ(keys_for_event(key_down(SDL_SCANCODE_UP, SDLK_UP, KMOD_NUM)),
               std::vector<KeyString>{extended('H')});
+}
+
+TEST(KeyMapping, ModifiedKeysGiveTheClassicReadsWordsAndDropTheTextThatComesWithThem) {
+    const std::vector<PressCase> cases = {
+        {"s", {key_down(SDL_SCANCODE_S, SDLK_s), text_input("s")}, {"s"}},
+        {"Shift+S", {key_down(SDL_SCANCODE_S, SDLK_s, KMOD_LSHIFT), text_input("S")}, {"S"}},
+        {"S with Caps Lock", {key_down(SDL_SCANCODE_S, SDLK_s, KMOD_CAPS), text_input("S")}, {"S"}},
+        {"Alt+S", {key_down(SDL_SCANCODE_S, SDLK_s, KMOD_LALT), text_input("s")}, {extended(0x1F)}},
+        {"Alt+3", {key_down(SDL_SCANCODE_3, SDLK_3, KMOD_RALT), text_input("3")}, {extended(0x7A)}},
+        {"Alt+-",
+         {key_down(SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LALT), text_input("-")},
+         {extended(static_cast<char>(0x82))}},
+        {"Alt+; has no word",
+         {key_down(SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_LALT), text_input(";")},
+         {}},
+        {"Ctrl+C", {key_down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL)}, {ordinary(3)}},
+        {"Ctrl+-",
+         {key_down(SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LCTRL), text_input("-")},
+         {ordinary(0x1F)}},
+        {"Ctrl+1 has no word", {key_down(SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL), text_input("1")}, {}},
+        {"Ctrl+Space",
+         {key_down(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LCTRL), text_input(" ")},
+         {ordinary(0x20)}},
+        {"Ctrl+[",
+         {key_down(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL)},
+         {ordinary(0x1B)}},
+        {"Ctrl+]",
+         {key_down(SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_LCTRL)},
+         {ordinary(0x1D)}},
+        {"Ctrl+\\",
+         {key_down(SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, KMOD_LCTRL)},
+         {ordinary(0x1C)}},
+        {"Ctrl+2", {key_down(SDL_SCANCODE_2, SDLK_2, KMOD_LCTRL)}, {extended(0x03)}},
+        {"Ctrl+Enter", {key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL)}, {ordinary(0x0A)}},
+        {"Ctrl+Backspace",
+         {key_down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_LCTRL)},
+         {ordinary(0x7F)}},
+        {"Shift+Tab", {key_down(SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT)}, {extended(0x0F)}},
+        {"Shift+F1", {key_down(SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT)}, {extended(0x54)}},
+        {"Ctrl+F1", {key_down(SDL_SCANCODE_F1, SDLK_F1, KMOD_RCTRL)}, {extended(0x5E)}},
+        {"Alt+F1", {key_down(SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT)}, {extended(0x68)}},
+        {"Ctrl+Right", {key_down(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL)}, {extended(0x74)}},
+        {"Ctrl+keypad 4, NumLock off",
+         {key_down(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_LCTRL)},
+         {extended(0x73)}},
+        {"Ctrl+Up has no word", {key_down(SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL)}, {}},
+        // On a German layout the key where a US one has Y says Z.
+        {"Alt+Z on a German layout",
+         {key_down(SDL_SCANCODE_Y, SDLK_z, KMOD_LALT), text_input("z")},
+         {extended(0x2C)}},
+        {"AltGr reported as Ctrl+Alt",
+         {key_down(SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_RALT), text_input("@")},
+         {"@"}},
+        {"a text with no key-down, from an input method", {text_input("q")}, {"q"}},
+        {"the text after a dropped one",
+         {key_down(SDL_SCANCODE_S, SDLK_s, KMOD_LALT), text_input("s"), text_input("q")},
+         {extended(0x1F), "q"}},
+    };
+    for (const PressCase& c : cases) EXPECT_EQ(keys_for_events(c.events), c.keys) << c.what;
 }
 
 TEST(KeyMapping, DesktopRepeatsPassThroughLikePresses) {

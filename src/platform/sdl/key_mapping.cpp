@@ -1,7 +1,10 @@
 #include "platform/sdl/key_mapping.h"
 
 #include <cstddef>
-#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/classic_keys.h"
 
 namespace driftbox::platform {
 
@@ -11,83 +14,103 @@ bool is_enter(SDL_Keycode sym) {
     return sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
 }
 
-struct ScanKey {
-    SDL_Scancode key;
-    char scan;
+struct NamedKey {
+    SDL_Scancode scancode;
+    std::string_view name;
 };
 
-// The grey cursor block and the function keys, by physical key.
-constexpr ScanKey kExtendedKeys[] = {
-    {SDL_SCANCODE_UP, key_codes::kUp},
-    {SDL_SCANCODE_DOWN, key_codes::kDown},
-    {SDL_SCANCODE_LEFT, key_codes::kLeft},
-    {SDL_SCANCODE_RIGHT, key_codes::kRight},
-    {SDL_SCANCODE_HOME, key_codes::kHome},
-    {SDL_SCANCODE_END, key_codes::kEnd},
-    {SDL_SCANCODE_PAGEUP, key_codes::kPageUp},
-    {SDL_SCANCODE_PAGEDOWN, key_codes::kPageDown},
-    {SDL_SCANCODE_INSERT, key_codes::kInsert},
-    {SDL_SCANCODE_DELETE, key_codes::kDelete},
-    {SDL_SCANCODE_F1, ';'},
-    {SDL_SCANCODE_F2, '<'},
-    {SDL_SCANCODE_F3, '='},
-    {SDL_SCANCODE_F4, '>'},
-    {SDL_SCANCODE_F5, '?'},
-    {SDL_SCANCODE_F6, '@'},
-    {SDL_SCANCODE_F7, 'A'},
-    {SDL_SCANCODE_F8, 'B'},
-    {SDL_SCANCODE_F9, 'C'},
-    {SDL_SCANCODE_F10, 'D'},
-    {SDL_SCANCODE_F11, key_codes::kF11},
-    {SDL_SCANCODE_F12, key_codes::kF12},
+// Every key the classic table knows, by physical key, under its name there.
+constexpr NamedKey kPhysicalKeys[] = {
+    {SDL_SCANCODE_ESCAPE, "Escape"},
+    {SDL_SCANCODE_1, "Digit1"},
+    {SDL_SCANCODE_2, "Digit2"},
+    {SDL_SCANCODE_3, "Digit3"},
+    {SDL_SCANCODE_4, "Digit4"},
+    {SDL_SCANCODE_5, "Digit5"},
+    {SDL_SCANCODE_6, "Digit6"},
+    {SDL_SCANCODE_7, "Digit7"},
+    {SDL_SCANCODE_8, "Digit8"},
+    {SDL_SCANCODE_9, "Digit9"},
+    {SDL_SCANCODE_0, "Digit0"},
+    {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_EQUALS, "Equal"},
+    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"},
+    {SDL_SCANCODE_LEFTBRACKET, "BracketLeft"},
+    {SDL_SCANCODE_RIGHTBRACKET, "BracketRight"},
+    {SDL_SCANCODE_RETURN, "Enter"},
+    {SDL_SCANCODE_KP_ENTER, "Enter"},
+    {SDL_SCANCODE_SEMICOLON, "Semicolon"},
+    {SDL_SCANCODE_APOSTROPHE, "Quote"},
+    {SDL_SCANCODE_GRAVE, "Backquote"},
+    {SDL_SCANCODE_BACKSLASH, "Backslash"},
+    {SDL_SCANCODE_COMMA, "Comma"},
+    {SDL_SCANCODE_PERIOD, "Period"},
+    {SDL_SCANCODE_SLASH, "Slash"},
+    {SDL_SCANCODE_SPACE, "Space"},
+    {SDL_SCANCODE_F1, "F1"},
+    {SDL_SCANCODE_F2, "F2"},
+    {SDL_SCANCODE_F3, "F3"},
+    {SDL_SCANCODE_F4, "F4"},
+    {SDL_SCANCODE_F5, "F5"},
+    {SDL_SCANCODE_F6, "F6"},
+    {SDL_SCANCODE_F7, "F7"},
+    {SDL_SCANCODE_F8, "F8"},
+    {SDL_SCANCODE_F9, "F9"},
+    {SDL_SCANCODE_F10, "F10"},
+    {SDL_SCANCODE_F11, "F11"},
+    {SDL_SCANCODE_F12, "F12"},
+    {SDL_SCANCODE_HOME, "Home"},
+    {SDL_SCANCODE_UP, "ArrowUp"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"},
+    {SDL_SCANCODE_LEFT, "ArrowLeft"},
+    {SDL_SCANCODE_RIGHT, "ArrowRight"},
+    {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_DOWN, "ArrowDown"},
+    {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+    {SDL_SCANCODE_INSERT, "Insert"},
+    {SDL_SCANCODE_DELETE, "Delete"},
 };
 
 // With NumLock off the keypad is a second cursor block; with it on, its digits
 // arrive as text.
-constexpr ScanKey kKeypadCursorKeys[] = {
-    {SDL_SCANCODE_KP_8, key_codes::kUp},     {SDL_SCANCODE_KP_2, key_codes::kDown},
-    {SDL_SCANCODE_KP_4, key_codes::kLeft},   {SDL_SCANCODE_KP_6, key_codes::kRight},
-    {SDL_SCANCODE_KP_7, key_codes::kHome},   {SDL_SCANCODE_KP_1, key_codes::kEnd},
-    {SDL_SCANCODE_KP_9, key_codes::kPageUp}, {SDL_SCANCODE_KP_3, key_codes::kPageDown},
-    {SDL_SCANCODE_KP_0, key_codes::kInsert}, {SDL_SCANCODE_KP_PERIOD, key_codes::kDelete},
+constexpr NamedKey kKeypadCursorKeys[] = {
+    {SDL_SCANCODE_KP_8, "ArrowUp"},   {SDL_SCANCODE_KP_2, "ArrowDown"},
+    {SDL_SCANCODE_KP_4, "ArrowLeft"}, {SDL_SCANCODE_KP_6, "ArrowRight"},
+    {SDL_SCANCODE_KP_7, "Home"},      {SDL_SCANCODE_KP_1, "End"},
+    {SDL_SCANCODE_KP_9, "PageUp"},    {SDL_SCANCODE_KP_3, "PageDown"},
+    {SDL_SCANCODE_KP_0, "Insert"},    {SDL_SCANCODE_KP_PERIOD, "Delete"},
 };
 
 template <std::size_t N>
-std::optional<char> scan_code(const ScanKey (&table)[N], SDL_Scancode key) {
-    for (const ScanKey& entry : table) {
-        if (entry.key == key) return entry.scan;
-    }
-    return std::nullopt;
-}
-
-KeyString key_for_keydown(const SDL_KeyboardEvent& event) {
-    const SDL_Keysym& keysym = event.keysym;
-    const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
-    const bool alt = (keysym.mod & KMOD_ALT) != 0;
-
-    if (is_enter(keysym.sym)) return alt ? KeyString{} : ordinary_key(key_codes::kReturn);
-    if (const auto scan = scan_code(kExtendedKeys, keysym.scancode)) return extended_key(*scan);
-    if ((keysym.mod & KMOD_NUM) == 0) {
-        if (const auto scan = scan_code(kKeypadCursorKeys, keysym.scancode)) {
-            return extended_key(*scan);
-        }
-    }
-    switch (keysym.sym) {
-        case SDLK_ESCAPE:
-            return ordinary_key(key_codes::kEscape);
-        case SDLK_BACKSPACE:
-            return ordinary_key(key_codes::kBackspace);
-        case SDLK_TAB:
-            return ordinary_key(key_codes::kTab);
-        default:
-            break;
-    }
-    // Some systems report AltGr as Ctrl+Alt; the character it types comes as
-    // text, so Ctrl+Alt+letter must not add a control code beside it.
-    if (ctrl && !alt && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
-        return ordinary_key(static_cast<char>(keysym.sym - SDLK_a + 1));
+std::string name_in(const NamedKey (&table)[N], SDL_Scancode scancode) {
+    for (const NamedKey& entry : table) {
+        if (entry.scancode == scancode) return std::string(entry.name);
     }
     return {};
+}
+
+// A letter key goes by the letter the layout puts on it (Ctrl+Z is Ctrl+Z on
+// a German keyboard too), and by its place where the layout has no Latin
+// letter there.
+std::string key_name(const SDL_Keysym& keysym) {
+    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+        return std::string("Key") + static_cast<char>('A' + (keysym.sym - SDLK_a));
+    }
+    if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z) {
+        return std::string("Key") + static_cast<char>('A' + (keysym.scancode - SDL_SCANCODE_A));
+    }
+    if ((keysym.mod & KMOD_NUM) == 0) {
+        std::string name = name_in(kKeypadCursorKeys, keysym.scancode);
+        if (!name.empty()) return name;
+    }
+    return name_in(kPhysicalKeys, keysym.scancode);
+}
+
+ClassicKey key_for_keydown(const SDL_Keysym& keysym) {
+    const HeldModifiers held{(keysym.mod & KMOD_SHIFT) != 0, (keysym.mod & KMOD_CTRL) != 0,
+                             (keysym.mod & KMOD_ALT) != 0};
+    return classic_key(key_name(keysym), held);
 }
 
 std::vector<KeyString> keys_for_text(const char* text) {
@@ -102,11 +125,18 @@ std::vector<KeyString> keys_for_text(const char* text) {
 
 }  // namespace
 
-std::vector<KeyString> keys_for_event(const SDL_Event& event) {
-    if (event.type == SDL_TEXTINPUT) return keys_for_text(event.text.text);
+std::vector<KeyString> KeyMapping::keys_for_event(const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) {
+        if (drop_text_) {
+            drop_text_ = false;
+            return {};
+        }
+        return keys_for_text(event.text.text);
+    }
     if (event.type == SDL_KEYDOWN) {
-        KeyString key = key_for_keydown(event.key);
-        if (!key.empty()) return {key};
+        const ClassicKey key = key_for_keydown(event.key.keysym);
+        drop_text_ = !key.text_is_key;
+        if (!key.word.empty()) return {key.word};
     }
     return {};
 }

@@ -170,7 +170,7 @@ void SdlHost::pump_events(KeyBuffer& keys) {
         } else if (toggles_fullscreen(event)) {
             toggle_fullscreen();
         } else {
-            for (const KeyString& key : keys_for_event(event)) keys.push(key);
+            for (const KeyString& key : key_mapping_.keys_for_event(event)) keys.push(key);
         }
     }
     gamepads_.update(t, keys);

@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/sdl/gamepads.h"
+#include "platform/sdl/key_mapping.h"
 #include "platform/sdl/window_presenter.h"
 
 namespace driftbox::platform {
@@ -77,6 +78,7 @@ class SdlHost : public Host {
     bool minimised_ = false;
     bool has_input_ = true;
     AudioOutput* audio_ = nullptr;
+    KeyMapping key_mapping_;
 };
 
 }  // namespace driftbox::platform

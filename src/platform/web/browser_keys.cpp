@@ -1,48 +1,26 @@
 #include "platform/web/browser_keys.h"
 
 #include <optional>
+#include <string>
+
+#include "platform/classic_keys.h"
 
 namespace driftbox::platform {
 
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    char scan_code;
+// The names `key` gives the keypad's keys with NumLock off: those of the grey
+// keys they copy, as the classic table knows them.
+constexpr std::string_view kCursorKeyNames[] = {
+    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Home",
+    "End",     "PageUp",    "PageDown",  "Insert",     "Delete",
 };
 
-// Names shared by `code` (the grey block) and `key` (the keypad without
-// NumLock).
-constexpr NamedKey kExtendedKeys[] = {
-    {"ArrowUp", key_codes::kUp},
-    {"ArrowDown", key_codes::kDown},
-    {"ArrowLeft", key_codes::kLeft},
-    {"ArrowRight", key_codes::kRight},
-    {"Home", key_codes::kHome},
-    {"End", key_codes::kEnd},
-    {"PageUp", key_codes::kPageUp},
-    {"PageDown", key_codes::kPageDown},
-    {"Insert", key_codes::kInsert},
-    {"Delete", key_codes::kDelete},
-    {"F1", ';'},
-    {"F2", '<'},
-    {"F3", '='},
-    {"F4", '>'},
-    {"F5", '?'},
-    {"F6", '@'},
-    {"F7", 'A'},
-    {"F8", 'B'},
-    {"F9", 'C'},
-    {"F10", 'D'},
-    {"F11", key_codes::kF11},
-    {"F12", key_codes::kF12},
-};
-
-std::optional<char> extended_scan_code(std::string_view name) {
-    for (const NamedKey& named : kExtendedKeys) {
-        if (named.name == name) return named.scan_code;
+bool is_cursor_key_name(std::string_view key) {
+    for (std::string_view name : kCursorKeyNames) {
+        if (name == key) return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 bool is_keypad(std::string_view code) {
@@ -54,30 +32,27 @@ std::optional<char> single_ascii(std::string_view key) {
     return key[0];
 }
 
+std::string key_name(std::string_view key, std::string_view code) {
+    if (const auto c = single_ascii(key)) {
+        if (*c >= 'a' && *c <= 'z') return std::string("Key") + static_cast<char>(*c - 'a' + 'A');
+        if (*c >= 'A' && *c <= 'Z') return std::string("Key") + *c;
+    }
+    if (code == "NumpadEnter") return "Enter";
+    if (is_keypad(code) && is_cursor_key_name(key)) return std::string(key);
+    return std::string(code);
+}
+
 }  // namespace
 
 KeyString key_for_browser_key(std::string_view key, std::string_view code,
                               BrowserModifiers modifiers) {
     if (modifiers.meta) return {};
-    // Alt+Enter belongs to the page (fullscreen), like the desktop's window.
-    if (key == "Enter") return modifiers.alt ? KeyString{} : ordinary_key(key_codes::kReturn);
-    if (const auto scan = extended_scan_code(code)) return extended_key(*scan);
-    if (is_keypad(code)) {
-        if (const auto scan = extended_scan_code(key)) return extended_key(*scan);
-    }
-    if (key == "Escape") return ordinary_key(key_codes::kEscape);
-    if (key == "Backspace") return ordinary_key(key_codes::kBackspace);
-    if (key == "Tab") return ordinary_key(key_codes::kTab);
-
+    const ClassicKey classic =
+        classic_key(key_name(key, code), {modifiers.shift, modifiers.ctrl, modifiers.alt});
+    if (!classic.word.empty()) return classic.word;
+    if (!classic.text_is_key) return {};
     const std::optional<char> character = single_ascii(key);
     if (!character) return {};
-    if (modifiers.ctrl && !modifiers.alt) {
-        const char c = *character;
-        if (c >= 'a' && c <= 'z') return ordinary_key(static_cast<char>(c - 'a' + 1));
-        if (c >= 'A' && c <= 'Z') return ordinary_key(static_cast<char>(c - 'A' + 1));
-        return {};
-    }
-    if (modifiers.alt && !modifiers.ctrl) return {};
     return ordinary_key(*character);
 }
 

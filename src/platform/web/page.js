@@ -161,7 +161,7 @@ var driftboxPage = (function () {
     writeAscii(event.key, text, 32);
     writeAscii(event.code, text + 32, 32);
     return Module._driftbox_key_down(event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0,
-                                     event.metaKey ? 1 : 0) !== 0;
+                                     event.metaKey ? 1 : 0, event.shiftKey ? 1 : 0) !== 0;
   }
 
   window.addEventListener('keydown', (event) => {
