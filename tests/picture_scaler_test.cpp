@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_scaler.h"
+#include "platform/picture_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +299,35 @@ TEST(PictureScaler, NewPaletteSizeOrLostTargetRedrawsEverything) {
         EXPECT_TRUE(window.same_picture(draw_whole(source, window.width, window.height)))
             << static_cast<int>(change);
     }
+}
+
+// A canvas takes its pixels as bytes R, G, B, A: the same picture, blends
+// and all, with red and blue trading places in the word.
+TEST(PictureScaler, CanvasWordsHoldTheSamePictureWithRedAndBlueSwapped) {
+    Source source = patterned(320, 200);
+    for (int i = 0; i < 16; ++i) {
+        source.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 4),
+                                                       static_cast<std::uint8_t>(20 + i),
+                                                       static_cast<std::uint8_t>(63 - i * 3)};
+    }
+    const Window argb = draw_whole(source, 800, 600);
+    Window abgr(800, 600);
+    PictureScaler scaler(PixelWord::kAbgr);
+    scaler.draw(source.picture(), {0, source.height}, abgr.target());
+    auto swapped = [](std::uint32_t p) {
+        return (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+    };
+    int blended = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            ASSERT_EQ(abgr.at(x, y), swapped(argb.at(x, y))) << x << "," << y;
+            if (x > 0 && x + 1 < 800 && argb.at(x, y) != argb.at(x - 1, y) &&
+                argb.at(x, y) != argb.at(x + 1, y)) {
+                ++blended;
+            }
+        }
+    }
+    EXPECT_GT(blended, 0);  // seams were blended, not only copied
 }
 
 }  // namespace

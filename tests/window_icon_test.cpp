@@ -1,11 +1,12 @@
-#include "platform/sdl/window_icon.h"
+#include "platform/icon_pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
-#include "platform/sdl/picture_scaler.h"
+#include "platform/picture_scaler.h"
 
 namespace driftbox::platform {
 namespace {
@@ -15,7 +16,9 @@ const std::uint32_t kShadow = pixel_colour({27, 21, 21});
 const std::uint32_t kHighlight = pixel_colour({48, 36, 36});
 
 TEST(WindowIcon, EverySizeShowsFourBevelledWallTiles) {
-    for (const int size : kIconSizes) {
+    std::vector<int> sizes(std::begin(kIconSizes), std::end(kIconSizes));
+    sizes.insert(sizes.end(), std::begin(kPageIconSizes), std::end(kPageIconSizes));
+    for (const int size : sizes) {
         const std::vector<std::uint32_t> pixels = icon_pixels(size);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size)) << size;
         const auto at = [&](int x, int y) {

@@ -1,5 +1,6 @@
 // Build-time tool: writes the icon, drawn by the program from its own wall
-// tiles, at one size, as a PNG that `make install` puts into the icon theme.
+// tiles, at one size, as a PNG: those that `make install` puts into the icon
+// theme, and those of the browser page's manifest.
 #include <png.h>
 
 #include <algorithm>
@@ -8,31 +9,23 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/sdl/window_icon.h"
+#include "platform/icon_pixels.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+bool known_size(int size) {
     using driftbox::platform::kIconSizes;
-    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
-    if (std::find(std::begin(kIconSizes), std::end(kIconSizes), size) == std::end(kIconSizes)) {
-        std::fprintf(stderr,
-                     "usage: make_icon SIZE OUTPUT.png (SIZE 16, 24, 32, 48, 64, 128 or 256)\n");
-        return 2;
-    }
-    FILE* file = std::fopen(argv[2], "wb");
-    if (!file) {
-        std::perror(argv[2]);
-        return 1;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        std::fclose(file);
-        return 1;
-    }
+    using driftbox::platform::kPageIconSizes;
+    return std::find(std::begin(kIconSizes), std::end(kIconSizes), size) != std::end(kIconSizes) ||
+           std::find(std::begin(kPageIconSizes), std::end(kPageIconSizes), size) !=
+               std::end(kPageIconSizes);
+}
+
+void write_rows(png_structp png, png_infop info, int size) {
     const std::vector<std::uint32_t> pixels = driftbox::platform::icon_pixels(size);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<std::size_t>(size) * 4);
     for (int y = 0; y < size; ++y) {
@@ -47,6 +40,43 @@ int main(int argc, char** argv) {
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
+}
+
+// libpng reports its errors by jumping back here, so nothing else of the
+// program's lives in this function's frame.
+bool write_icon(FILE* file, int size) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    write_rows(png, info, size);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 ? 0 : 1;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (!known_size(size)) {
+        std::fprintf(
+            stderr,
+            "usage: make_icon SIZE OUTPUT.png (SIZE 16, 24, 32, 48, 64, 128 or 256 for the "
+            "icon theme, 192 or 512 for the page)\n");
+        return 2;
+    }
+    FILE* file = std::fopen(argv[2], "wb");
+    if (!file) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    const bool written = write_icon(file, size);
+    return std::fclose(file) == 0 && written ? 0 : 1;
 }

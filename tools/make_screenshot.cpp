@@ -9,8 +9,8 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/png_writer.h"
 #include "platform/machine.h"
+#include "platform/picture_scaler.h"
 #include "platform/program_exit.h"
-#include "platform/sdl/picture_scaler.h"
 #include "state/program.h"
 
 namespace {

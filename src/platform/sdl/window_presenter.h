@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/picture_scaler.h"
+#include "platform/picture_scaler.h"
 #include "platform/vga_display.h"
 
 namespace driftbox::platform {

@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_scaler.h"
+#include "platform/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,8 @@ std::uint32_t component(std::uint8_t six_bit) {
     return (static_cast<std::uint32_t>(six_bit & 63) * 255 + 31) / 63;
 }
 
-// Two channels at a time: red and blue in one word, green in another.
+// Two channels at a time: red and blue in one word, green in another; either
+// order of red and blue blends alike.
 std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = kWeightOne - weight;
     const std::uint32_t red_blue =
@@ -44,9 +45,12 @@ PictureArea picture_area(int window_width, int window_height) {
     return area;
 }
 
-std::uint32_t pixel_colour(Rgb6 colour) {
-    return kOpaque | component(colour.red) << 16 | component(colour.green) << 8 |
-           component(colour.blue);
+std::uint32_t pixel_colour(Rgb6 colour, PixelWord word) {
+    const std::uint32_t red = component(colour.red);
+    const std::uint32_t blue = component(colour.blue);
+    const std::uint32_t high = word == PixelWord::kArgb ? red : blue;
+    const std::uint32_t low = word == PixelWord::kArgb ? blue : red;
+    return kOpaque | high << 16 | component(colour.green) << 8 | low;
 }
 
 std::vector<PictureScaler::Tap> PictureScaler::build_taps(int source_size, int target_size) {
@@ -145,7 +149,8 @@ RowSpan PictureScaler::draw(const SourcePicture& source, RowSpan changed,
     }
     if (whole || *source.palette != palette_) {
         palette_ = *source.palette;
-        for (std::size_t i = 0; i < colours_.size(); ++i) colours_[i] = pixel_colour(palette_[i]);
+        for (std::size_t i = 0; i < colours_.size(); ++i)
+            colours_[i] = pixel_colour(palette_[i], word_);
         whole = true;
     }
     if (whole) {

@@ -8,8 +8,12 @@
 
 namespace driftbox::platform {
 
-// 32-bit pixels as 0xAARRGGBB with opaque alpha, which XRGB and ARGB window
-// surfaces both take as they are.
+// How a target's 32-bit pixels hold their colour, alpha always opaque.
+enum class PixelWord {
+    kArgb,  // 0xAARRGGBB, which XRGB and ARGB window surfaces both take as they are
+    kAbgr,  // 0xAABBGGRR: bytes R, G, B, A in memory, as a canvas's image data
+};
+
 struct PixelTarget {
     std::uint32_t* pixels = nullptr;
     int width = 0;
@@ -40,7 +44,7 @@ struct PictureArea {
 PictureArea picture_area(int window_width, int window_height);
 
 // A palette colour at 8 bits a component (v * 255 / 63, rounded).
-std::uint32_t pixel_colour(Rgb6 colour);
+std::uint32_t pixel_colour(Rgb6 colour, PixelWord word = PixelWord::kArgb);
 
 // Turns the indexed picture into window pixels. Every mode fills the same 4:3
 // area, so 320x200 pixels come out taller than wide, as on a VGA monitor. The
@@ -50,6 +54,8 @@ std::uint32_t pixel_colour(Rgb6 colour);
 // look alike instead of alternating between two heights.
 class PictureScaler {
   public:
+    explicit PictureScaler(PixelWord word = PixelWord::kArgb) : word_(word) {}
+
     // Redraws the source rows in `changed` and whatever they reach, or
     // everything when the sizes, the palette or the target's contents changed.
     // Returns the target rows written.
@@ -71,6 +77,7 @@ class PictureScaler {
     void blend_rows(int first, int last, const PixelTarget& target) const;
     void fill_bars(const PixelTarget& target) const;
 
+    PixelWord word_;
     bool valid_ = false;
     int source_width_ = 0;
     int source_height_ = 0;
