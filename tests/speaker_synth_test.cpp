@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/speaker_feed.h"
+#include "platform/tone_samples.h"
 #include "platform/volume.h"
 
 namespace driftbox::platform {
@@ -446,6 +447,74 @@ TEST(SpeakerSynthVolume, TurningItWhileAToneSoundsGlidesWithoutAClick) {
         EXPECT_EQ(extremes(x, kDown + kRate / 50, kUp).peak, 0.0);
         EXPECT_GT(extremes(x, kUp + kRate / 50, x.size()).peak, 0.8 * kA);
     }
+}
+
+// The page's synth gets each tone as its samples and divisor, posted across to
+// the audio thread; rendered from those it must be the very stream the
+// desktop renders from the machine's tones, pauses and all.
+TEST(SpeakerSynthFeed, TonesGivenAsSamplesAndDivisorsRenderTheSameStreamAsTheTonesThemselves) {
+    std::vector<std::pair<double, double>> asked;
+    for (int i = 0; i < 20; ++i) asked.push_back({i == 0 ? 0.0 : 100.0 * i, 0.1});
+    asked.push_back({30000.0, 0.5});
+    asked.push_back({523.25, 1});
+    std::vector<Tone> tones = machine_tones(asked);
+    Tone after_pause = tones.back();
+    after_pause.start = tones.back().end + 7'000'000;
+    after_pause.end = after_pause.start + 20'000'000;
+    after_pause.follows_previous = false;
+    tones.push_back(after_pause);
+
+    for (int rate : {44100, 48000}) {
+        SpeakerSynth by_tone(rate);
+        SpeakerSynth by_samples(rate);
+        SpeakerFeed tone_feed(by_tone, 128);
+        SpeakerFeed sample_feed = SpeakerFeed::with_lead(by_samples, tone_feed.lead_samples());
+        for (const Tone& tone : tones) {
+            tone_feed.play(tone);
+            sample_feed.play(tone_samples(tone, rate));
+        }
+        EXPECT_EQ(render(by_samples, static_cast<std::size_t>(rate)),
+                  render(by_tone, static_cast<std::size_t>(rate)))
+            << rate << " Hz";
+    }
+}
+
+TEST(SpeakerSynthFeed, ToneSamplesTileTheClockAndCarryTheSpeakersDivisor) {
+    const std::vector<Tone> tones = machine_tones({{440, 0.1}, {0, 0.1}, {1000, 1}, {19, 0.3}});
+    std::int64_t next = tone_samples(tones.front(), kRate).start;
+    for (const Tone& tone : tones) {
+        const ToneSamples samples = tone_samples(tone, kRate);
+        EXPECT_EQ(samples.start, next);
+        EXPECT_EQ(samples.length, sample_at(tone.end, kRate) - sample_at(tone.start, kRate));
+        next = samples.start + samples.length;
+    }
+    EXPECT_EQ(tone_samples(tones[0], kRate).divisor, 2712);
+    EXPECT_EQ(tone_samples(tones[1], kRate).divisor, 0);
+    EXPECT_EQ(tone_samples(tones[2], kRate).divisor, 1193);
+    EXPECT_EQ(tone_samples(tones[3], kRate).divisor, 62799);
+}
+
+// A lead of the feed's own choosing: a run begins that far into the stream.
+// A second program's clock starts afresh, so its first tone keeps no pause
+// from the first program's last one: it follows whatever is still queued.
+TEST(SpeakerSynthFeed, AChosenLeadDelaysARunAndAForgottenRunDoesNotPadTheNext) {
+    constexpr std::int64_t kLead = 4800;
+    const ToneSamples tone = tone_samples(lone_tone(440, 0.05), kRate);
+    ToneSamples again = tone;
+    again.start = tone.length + 600;
+
+    SpeakerSynth synth(kRate);
+    SpeakerFeed feed = SpeakerFeed::with_lead(synth, kLead);
+    EXPECT_EQ(feed.lead_samples(), kLead);
+    feed.play(tone);
+    feed.forget_tones();
+    feed.play(again);
+
+    SpeakerSynth expected(kRate);
+    expected.queue_silence(kLead);
+    expected.queue(tone);
+    expected.queue(again);
+    EXPECT_EQ(render(synth, kRate / 4), render(expected, kRate / 4));
 }
 
 }  // namespace

@@ -68,14 +68,16 @@ BandLimitedSquare::BandLimitedSquare(int sample_rate, double amplitude)
 }
 
 void BandLimitedSquare::queue(const Tone& tone) {
-    const std::int64_t samples =
-        sample_at(tone.end, sample_rate_) - sample_at(tone.start, sample_rate_);
-    if (samples <= 0) return;
-    const double frequency = speaker_frequency(tone.frequency);
+    queue(tone_samples(tone, sample_rate_));
+}
+
+void BandLimitedSquare::queue(const ToneSamples& tone) {
+    if (tone.length <= 0) return;
+    const double frequency = tone.divisor > 0 ? kPitHz / tone.divisor : 0.0;
     // Above half the sample rate the wave flips more than once a sample; no
     // speaker cone follows that, so it is heard as what it is: nothing.
     const double half_period = frequency > 0 ? sample_rate_ / (2.0 * frequency) : 0.0;
-    queue_.push_back({half_period >= 1.0 ? half_period : 0.0, samples});
+    queue_.push_back({half_period >= 1.0 ? half_period : 0.0, tone.length});
 }
 
 void BandLimitedSquare::queue_silence(std::int64_t samples) {

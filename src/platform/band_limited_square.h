@@ -7,6 +7,7 @@
 
 #include "platform/timing.h"
 #include "platform/tone.h"
+#include "platform/tone_samples.h"
 
 namespace driftbox::platform {
 
@@ -35,6 +36,7 @@ class BandLimitedSquare {
 
     // After whatever is queued, or at once when nothing is.
     void queue(const Tone& tone);
+    void queue(const ToneSamples& tone);
     void queue_silence(std::int64_t samples);
     void render(float* out, std::size_t count);
 

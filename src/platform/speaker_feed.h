@@ -4,6 +4,7 @@
 
 #include "platform/speaker_synth.h"
 #include "platform/tone.h"
+#include "platform/tone_samples.h"
 
 namespace driftbox::platform {
 
@@ -15,17 +16,27 @@ namespace driftbox::platform {
 // Not thread-safe: the caller holds the device's lock.
 class SpeakerFeed {
   public:
+    // For a device that asks for `block_samples` at a time.
     SpeakerFeed(SpeakerSynth& synth, int block_samples);
+    // With a lead of the caller's choosing, for a stream whose tones may come
+    // later than a device's blocks alone would make them.
+    static SpeakerFeed with_lead(SpeakerSynth& synth, std::int64_t lead_samples);
 
     void play(const Tone& tone);
+    void play(const ToneSamples& tone);
+    // The next tone follows none played so far (another run of the program
+    // starts its clock afresh).
+    void forget_tones() { any_tone_ = false; }
     // How far behind real time a run of tones starts.
     std::int64_t lead_samples() const { return lead_; }
 
   private:
+    SpeakerFeed(SpeakerSynth& synth, std::int64_t lead_samples, bool);
+
     SpeakerSynth& synth_;
     std::int64_t lead_;
     bool any_tone_ = false;
-    Nanoseconds last_end_ = 0;
+    std::int64_t last_end_ = 0;
 };
 
 }  // namespace driftbox::platform

@@ -28,6 +28,10 @@ void SpeakerSynth::queue(const Tone& tone) {
     wave_.queue(tone);
 }
 
+void SpeakerSynth::queue(const ToneSamples& tone) {
+    wave_.queue(tone);
+}
+
 void SpeakerSynth::queue_silence(std::int64_t samples) {
     wave_.queue_silence(samples);
 }

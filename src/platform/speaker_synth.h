@@ -31,6 +31,7 @@ class SpeakerSynth {
     // Queue a tone (in the order the machine plays them). It starts after
     // whatever is queued, or at once when the stream has run dry.
     void queue(const Tone& tone);
+    void queue(const ToneSamples& tone);
     // Queue silence of a number of samples, as a lead-in or a gap.
     void queue_silence(std::int64_t samples);
     // Render the next `count` samples of the stream (mono, -1..1).

@@ -16,5 +16,7 @@ struct Tone {
 // The PC speaker divides the 1193182 Hz PIT clock by a whole number, so the
 // tone that sounds is 1193182 / round(1193182 / f). Returns 0 for silence.
 double speaker_frequency(double asked);
+// That whole number, 1 to 65535, or 0 for silence.
+int speaker_divisor(double asked);
 
 }  // namespace driftbox::platform
