@@ -494,6 +494,22 @@ TEST(SpeakerSynthFeed, ToneSamplesTileTheClockAndCarryTheSpeakersDivisor) {
     EXPECT_EQ(tone_samples(tones[3], kRate).divisor, 62799);
 }
 
+// How close a stream is to running dry: what is queued and still to render.
+TEST(SpeakerSynthFeed, QueuedSamplesCountDownAsTheStreamIsRendered) {
+    SpeakerSynth synth(kRate);
+    EXPECT_EQ(synth.queued_samples(), 0);
+    synth.queue_silence(300);
+    synth.queue(ToneSamples{0, 1000, 2712});
+    EXPECT_EQ(synth.queued_samples(), 1300);
+    std::vector<float> block(512);
+    synth.render(block.data(), block.size());
+    EXPECT_EQ(synth.queued_samples(), 1300 - 512);
+    synth.render(block.data(), block.size());
+    synth.render(block.data(), block.size());
+    EXPECT_EQ(synth.queued_samples(), 0);
+    EXPECT_TRUE(synth.idle());
+}
+
 // A lead of the feed's own choosing: a run begins that far into the stream.
 // A second program's clock starts afresh, so its first tone keeps no pause
 // from the first program's last one: it follows whatever is still queued.

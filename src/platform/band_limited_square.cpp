@@ -80,6 +80,12 @@ void BandLimitedSquare::queue(const ToneSamples& tone) {
     queue_.push_back({half_period >= 1.0 ? half_period : 0.0, tone.length});
 }
 
+std::int64_t BandLimitedSquare::queued_samples() const {
+    std::int64_t samples = active_ ? segment_begin_ + segment_.samples - position_ : 0;
+    for (const Segment& segment : queue_) samples += segment.samples;
+    return std::max<std::int64_t>(samples, 0);
+}
+
 void BandLimitedSquare::queue_silence(std::int64_t samples) {
     if (samples > 0) queue_.push_back({0.0, samples});
 }

@@ -42,6 +42,8 @@ class BandLimitedSquare {
 
     // Nothing queued or sounding (the tail of the last edge may still be due).
     bool idle() const { return !active_ && queue_.empty(); }
+    // Samples still to render of what is queued and sounding.
+    std::int64_t queued_samples() const;
 
   private:
     struct Segment {

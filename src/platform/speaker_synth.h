@@ -38,6 +38,8 @@ class SpeakerSynth {
     void render(float* out, std::size_t count);
     // Nothing queued or sounding: a tone queued now starts a new run.
     bool idle() const;
+    // Samples still to render of what is queued and sounding.
+    std::int64_t queued_samples() const { return wave_.queued_samples(); }
     int sample_rate() const { return sample_rate_; }
 
   private:
