@@ -2,8 +2,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-# The browser build needs a native font tool, and emcc needs Debian's Node.js
-# modules.
+# The browser build needs a native font tool and icon tool, and emcc needs
+# Debian's Node.js modules.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 BROWSER_TEST_DEPS := tests/browser/node_modules/.package-lock.json
 
@@ -38,9 +38,10 @@ test:
 web:
 	./tools/install-deps.sh web
 	cmake -S . -B build-webtool -DCMAKE_BUILD_TYPE=Release -DDRIFTBOX_DESKTOP=OFF
-	cmake --build build-webtool --target psf_to_cpp -j $(JOBS)
+	cmake --build build-webtool --target psf_to_cpp make_icon -j $(JOBS)
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-		-DDRIFTBOX_FONT_TOOL=$(CURDIR)/build-webtool/psf_to_cpp
+		-DDRIFTBOX_FONT_TOOL=$(CURDIR)/build-webtool/psf_to_cpp \
+		-DDRIFTBOX_ICON_TOOL=$(CURDIR)/build-webtool/make_icon
 	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS)
 
 # `make serve PORT=8080` when 8000 is taken.

@@ -11,16 +11,16 @@
 #include "platform/web/web_host.h"
 #include "state/program.h"
 
-EM_JS(void, driftbox_js_program_ended, (), { driftboxPage.ended(); });
+// Each run of the program is a module instance of its own, made by the page
+// with its host object (page.js) as Module.host.
+EM_JS(void, driftbox_js_program_ended, (), { Module.host.ended(); });
 EM_JS(void, driftbox_js_program_failed, (const char* why),
-      { driftboxPage.failed(UTF8ToString(why)); });
+      { Module.host.failed(UTF8ToString(why)); });
 
 namespace {
 
 using namespace driftbox;
 
-// Outlives main, so the page can still draw and play the sound's tail after
-// the program has ended.
 platform::WebHost* the_host = nullptr;
 
 // The page writes a key-down's `key` and `code` here as NUL-terminated ASCII.
@@ -53,35 +53,20 @@ EMSCRIPTEN_KEEPALIVE int driftbox_key_down(int ctrl, int alt, int meta, int shif
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void driftbox_present() {
-    if (the_host != nullptr) the_host->present();
-}
-
-EMSCRIPTEN_KEEPALIVE void driftbox_start_audio(int sample_rate) {
-    if (the_host != nullptr) the_host->start_audio(sample_rate);
-}
-
-EMSCRIPTEN_KEEPALIVE int driftbox_audio_idle() {
-    return the_host == nullptr || the_host->audio_idle() ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const float* driftbox_render_audio(int count) {
-    if (the_host == nullptr || count <= 0) return nullptr;
-    return the_host->render_audio(static_cast<std::size_t>(count));
-}
-
 }  // extern "C"
 
 int main() {
-    static platform::WebHost host;
+    platform::WebHost host;
     the_host = &host;
     platform::Machine machine(host);
     Program program(machine);
     try {
         run_program(program);
     } catch (const platform::ProgramExit&) {
+        the_host = nullptr;
         driftbox_js_program_ended();
     } catch (const std::exception& error) {
+        the_host = nullptr;
         driftbox_js_program_failed(error.what());
     }
     return 0;

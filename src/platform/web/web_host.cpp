@@ -5,50 +5,68 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/band_limited_square.h"
-#include "platform/vga_display.h"
+#include "platform/tone_samples.h"
 
-// The page's side of each call is in page.js (driftboxPage).
+// The page's side of each call is the run's host object in page.js.
 EM_JS(double, driftbox_js_seconds_since_midnight, (), {
     const now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
            now.getMilliseconds() / 1000;
 });
 EM_ASYNC_JS(void, driftbox_js_sleep, (double ms, int wake_on_key),
-            { await driftboxPage.sleep(ms, wake_on_key); });
-EM_JS(void, driftbox_js_request_frame, (), { driftboxPage.requestFrame(); });
-EM_JS(void, driftbox_js_show_picture,
-      (const void* rgba, int width, int height, int top, int bottom),
-      { driftboxPage.show(rgba, width, height, top, bottom); });
-EM_JS(void, driftbox_js_tone_queued, (), { driftboxPage.toneQueued(); });
+            { await Module.host.sleep(ms, wake_on_key); });
+EM_JS(int, driftbox_js_canvas_width, (), { return Module.host.canvasWidth(); });
+EM_JS(int, driftbox_js_canvas_height, (), { return Module.host.canvasHeight(); });
+EM_JS(void, driftbox_js_show,
+      (const void* pixels, int width, int height, int top, int bottom, int screen_width,
+       int screen_height),
+      {
+          Module.host.show(HEAPU8, pixels, width, height, top, bottom, screen_width, screen_height);
+      });
+EM_JS(int, driftbox_js_sample_rate, (), { return Module.host.sampleRate(); });
+EM_JS(void, driftbox_js_tone, (double start, int divisor, double length),
+      { Module.host.tone(start, divisor, length); });
 
 namespace driftbox::platform {
 
 namespace {
 
 // A stretch of work with no wait in it still gives the tab a turn this often,
-// so a busy loop never freezes the page.
-constexpr Nanoseconds kLongestRun = 50'000'000;
-// Browsers round timers up to a millisecond or more; shorter waits get one
-// quick turn of the event loop instead.
-constexpr Nanoseconds kShortestTimer = 1'000'000;
+// so that it stays well within a display frame (16.7 ms at 60 Hz) and the
+// page never stutters.
+constexpr Nanoseconds kLongestRun = 8'000'000;
+// The machine may run up to one display frame (60 Hz) ahead of the page's
+// clock: a wait whose deadline falls within it ends at once, a longer one at
+// its deadline. The program then gives the browser one turn for each picture
+// it shows rather than one at every retrace edge and clock tick, and never
+// waits on a timer shorter than a browser can keep. What the game reads is the
+// same; only its moments move against the page's clock, by less than a frame,
+// and no picture is shown earlier than that.
+constexpr Nanoseconds kRunAhead = 16'666'667;
+// Pictures are put on the canvas at most once a display frame at 60 Hz, the
+// rate most screens show; the game's own pace is kept by its clock alone.
+constexpr Nanoseconds kPresentPeriod = 16'666'667;
+// A present just before a deadline would make the wake late; the picture
+// waits for the next turn instead.
+constexpr Nanoseconds kPresentMargin = 2'000'000;
+// The machine starts the next tone of a run once the one sounding has ended,
+// so a page held up for a while (a busy script, a garbage collection) would
+// make the machine find its clock past that end and start the next tone late,
+// leaving a gap. The wait for the end of the tone now sounding may end this
+// much early instead: a run of tones goes ahead of the page's clock by up to
+// this much, which a hold eats into before it can leave a gap, and the audio
+// thread gets each tone that much before it is due.
+constexpr Nanoseconds kToneRunAhead = 75'000'000;
 constexpr double kQuickTurn = 0;
 constexpr double kKeyOnly = -1;
-
-std::uint32_t component(std::uint8_t six_bit) {
-    return (static_cast<std::uint32_t>(six_bit & 63) * 255 + 31) / 63;
-}
-
-// Canvas pixels are R, G, B, A in memory order.
-std::uint32_t canvas_colour(Rgb6 colour) {
-    return component(colour.red) | component(colour.green) << 8 | component(colour.blue) << 16 |
-           0xff000000u;
-}
 
 }  // namespace
 
 WebHost::WebHost()
-    : origin_ms_(emscripten_get_now()), midnight_seconds_(driftbox_js_seconds_since_midnight()) {}
+    : origin_ms_(emscripten_get_now()),
+      midnight_seconds_(driftbox_js_seconds_since_midnight()),
+      last_present_(-kPresentPeriod),
+      sample_rate_(driftbox_js_sample_rate()) {}
 
 Nanoseconds WebHost::real_now() const {
     return std::llround((emscripten_get_now() - origin_ms_) * 1e6);
@@ -62,28 +80,38 @@ Nanoseconds WebHost::now() {
 }
 
 void WebHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
-    watch_display(display);
     take_keys(keys);
+    present_if_due(display);
     if (real_now() - last_yield_ > kLongestRun) yield_to_browser(0, false);
 }
 
 void WebHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
                          KeyBuffer& keys) {
-    watch_display(display);
-    bool yielded = false;
+    const Nanoseconds begun = real_now();
+    Nanoseconds ends = deadline;
+    if (deadline == last_tone_end_) {
+        ends = deadline - kToneRunAhead;
+    } else if (deadline != kNever && deadline - begun <= kRunAhead) {
+        ends = begun;
+    }
     for (;;) {
         // Only a key typed during this wait ends it; one already waiting in
         // the buffer was there when the program chose to wait.
         if (take_keys(keys) > 0 && wake_on_key) return;
-        const Nanoseconds left = deadline == kNever ? kNever : deadline - real_now();
-        // A deadline closer than a timer can aim counts as reached after one
-        // turn of the browser, rather than after a string of them.
-        if (left <= 0 || (yielded && left <= kShortestTimer)) {
+        const Nanoseconds t = real_now();
+        const Nanoseconds left = ends == kNever ? kNever : ends - t;
+        if (left <= 0) {
             held_ = deadline;
             return;
         }
-        yield_to_browser(left, wake_on_key);
-        yielded = true;
+        Nanoseconds wake = ends;
+        if (left > kPresentMargin) {
+            present_if_due(display);
+            wake = std::min(wake, next_present(display));
+        }
+        // The page ends a sleep early for a key or a new canvas size; the
+        // loop then looks again at what is due.
+        yield_to_browser(wake == kNever ? kNever : std::max<Nanoseconds>(wake - t, 0), wake_on_key);
     }
 }
 
@@ -91,7 +119,7 @@ void WebHost::yield_to_browser(Nanoseconds for_how_long, bool wake_on_key) {
     double ms = kQuickTurn;
     if (for_how_long == kNever) {
         ms = kKeyOnly;
-    } else if (for_how_long > kShortestTimer) {
+    } else if (for_how_long > 0) {
         // Timers count whole milliseconds; rounding up keeps them from firing
         // just short of the deadline.
         ms = std::ceil(static_cast<double>(for_how_long) / 1e6);
@@ -108,86 +136,50 @@ std::size_t WebHost::take_keys(KeyBuffer& keys) {
     return count;
 }
 
-void WebHost::watch_display(const VgaDisplay& display) {
-    display_ = &display;
-    if (frame_requested_ || (drawn_any_ && display.version() == drawn_version_)) return;
-    frame_requested_ = true;
-    driftbox_js_request_frame();
+Nanoseconds WebHost::next_present(const VgaDisplay& display) const {
+    const int width = driftbox_js_canvas_width();
+    const int height = driftbox_js_canvas_height();
+    // A page with no room for the canvas shows nothing until it has some.
+    if (width <= 0 || height <= 0) return kNever;
+    const bool resized = width != canvas_width_ || height != canvas_height_;
+    if (!resized && presented_any_ && display.version() == presented_version_) return kNever;
+    return std::max(last_present_ + kPresentPeriod, reported_ - kRunAhead);
 }
 
-void WebHost::present() {
-    frame_requested_ = false;
-    if (display_ == nullptr) return;
-    const VgaDisplay& display = *display_;
-    if (drawn_any_ && display.version() == drawn_version_) return;
-    drawn_version_ = display.version();
-
-    const int width = display.width();
-    const int height = display.height();
-    const auto row_bytes = static_cast<std::size_t>(width);
-    const std::uint8_t* indices = display.pixels();
-    const bool everything = !drawn_any_ || width != drawn_width_ || height != drawn_height_ ||
-                            display.palette() != drawn_palette_;
-    // Only the rows that differ from the picture on the canvas are sent: a
-    // moving piece touches a few of them.
-    int top = 0;
-    int bottom = height;
-    if (!everything) {
-        auto same_row = [&](int row) {
-            const std::size_t at = static_cast<std::size_t>(row) * row_bytes;
-            return std::equal(indices + at, indices + at + row_bytes, drawn_.begin() + at);
-        };
-        while (top < height && same_row(top)) ++top;
-        while (bottom > top && same_row(bottom - 1)) --bottom;
-        if (top == bottom) return;
+void WebHost::present_if_due(const VgaDisplay& display) {
+    const Nanoseconds t = real_now();
+    if (t < next_present(display)) return;
+    const int width = driftbox_js_canvas_width();
+    const int height = driftbox_js_canvas_height();
+    if (width != canvas_width_ || height != canvas_height_) {
+        // A canvas given a new size has lost its pixels.
+        canvas_width_ = width;
+        canvas_height_ = height;
+        canvas_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        scaler_.invalidate();
     }
-
-    std::uint32_t colours[256];
-    for (int entry = 0; entry < 256; ++entry) {
-        colours[entry] = canvas_colour(display.palette_entry(entry));
-    }
-    const std::size_t count = row_bytes * static_cast<std::size_t>(height);
-    rgba_.resize(count);
-    drawn_.resize(count);
-    const std::size_t first = static_cast<std::size_t>(top) * row_bytes;
-    const std::size_t last = static_cast<std::size_t>(bottom) * row_bytes;
-    for (std::size_t i = first; i < last; ++i) rgba_[i] = colours[indices[i]];
-    std::copy(indices + first, indices + last, drawn_.begin() + first);
-    drawn_palette_ = display.palette();
-    drawn_width_ = width;
-    drawn_height_ = height;
-    drawn_any_ = true;
-    driftbox_js_show_picture(rgba_.data(), width, height, top, bottom);
-}
-
-void WebHost::start_audio(int sample_rate) {
-    if (!synth_) synth_ = std::make_unique<SpeakerSynth>(sample_rate);
-}
-
-const float* WebHost::render_audio(std::size_t count) {
-    audio_block_.resize(count);
-    if (synth_) {
-        synth_->render(audio_block_.data(), count);
-    } else {
-        std::fill(audio_block_.begin(), audio_block_.end(), 0.0f);
-    }
-    return audio_block_.data();
+    // The machine owns the display and lends it out read-only; the record of
+    // changed rows is the presenter's alone to take.
+    const DisplayChanges changes = const_cast<VgaDisplay&>(display).take_changes();
+    presented_version_ = display.version();
+    presented_any_ = true;
+    last_present_ = t;
+    const RowSpan changed = changes.any ? RowSpan{changes.top, changes.bottom} : RowSpan{};
+    const SourcePicture source{display.pixels(), display.width(), display.height(),
+                               &display.palette()};
+    const RowSpan written = scaler_.draw(source, changed, {canvas_.data(), width, height, width});
+    if (written.empty()) return;
+    driftbox_js_show(canvas_.data(), width, height, written.top, written.bottom, display.width(),
+                     display.height());
 }
 
 void WebHost::play(const Tone& tone) {
-    // Tones before the page may play sound are not heard, rather than all
-    // heard late.
-    if (!synth_) return;
-    if (!tone.follows_previous && !synth_->idle()) {
-        // The stream lags emulated time by its buffer, so a silence between
-        // two tones has to be put into it.
-        const int rate = synth_->sample_rate();
-        const std::int64_t gap = sample_at(tone.start, rate) - sample_at(last_tone_end_, rate);
-        if (gap > 0) synth_->queue_silence(gap);
-    }
-    synth_->queue(tone);
     last_tone_end_ = tone.end;
-    driftbox_js_tone_queued();
+    // Without sound the tones still take their time in the machine.
+    if (sample_rate_ <= 0) return;
+    const ToneSamples samples = tone_samples(tone, sample_rate_);
+    driftbox_js_tone(static_cast<double>(samples.start), samples.divisor,
+                     static_cast<double>(samples.length));
 }
 
 }  // namespace driftbox::platform
