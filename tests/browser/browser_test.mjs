@@ -292,7 +292,6 @@ function setVolume(page, percent) {
 }
 
 async function tonesUnderABusyPage(page, makeSpeaker) {
-  // Full volume: the speaker's samples pass through the gain as they are.
   await setVolume(page, 100);
   await startRecording(page);
   // Holds the main thread 50 ms in every 200 ms.
@@ -326,7 +325,7 @@ async function tonesUnderABusyPage(page, makeSpeaker) {
         'under a busy page the program still plays the title tones and the sweeps end to end',
         `${runs.length} runs of ${runs.map((r) => r.length).join(', ')} tones`);
   const rate = state.audio.sampleRate;
-  const results = compareRuns(samples, runs, makeSpeaker, rate);
+  const results = compareRuns(samples, runs, makeSpeaker, rate, 100);
   const exact = results.filter((r) => r.found && r.mismatches === 0);
   check(results.length > 0 && exact.length === results.length,
         'each run comes out of the audio graph sample for sample as its tones make it, with no gap',
@@ -361,9 +360,10 @@ async function endAndPlayAgain(page, titleStatus, makeSpeaker) {
   check(again !== null && again.picture.width === 640, 'RETURN starts the program afresh, from its notice');
   await page.waitForTimeout(600);
   const half = await takeRecording(page);
-  const halfRuns = compareRuns(half.samples, runsOf(half.tones), makeSpeaker, ended.audio.sampleRate, 0.5);
+  const halfRuns = compareRuns(half.samples, runsOf(half.tones), makeSpeaker, ended.audio.sampleRate, 50);
   check(halfRuns.length === 1 && halfRuns[0].found && halfRuns[0].mismatches === 0,
-        'at half the volume the notice\'s sweeps come out at exactly half their samples', JSON.stringify(halfRuns));
+        'at half the volume the notice\'s sweeps come out as the speaker makes them at 50 %',
+        JSON.stringify(halfRuns));
   await page.keyboard.press('Space');
   const title = await until('the title screen', async () => {
     const shot = await canvasShot(page);
@@ -458,10 +458,14 @@ async function touchScreen(context, origin) {
   const f1 = await until('the status line to change', async () =>
     changedInside(title, await canvasShot(page)) > 0, 5000).catch(() => false);
   check(f1, 'the on-screen F1 switches rogue pieces');
+  const rogueOff = await canvasShot(page);
   await tap('+');
-  await page.waitForTimeout(500);
+  const bigger = await until('the object size to change', async () =>
+    changedInside(rogueOff, await canvasShot(page)) > 0, 5000).catch(() => false);
   await tap('-');
-  await page.waitForTimeout(300);
+  const back = await until('the object size to come back', async () =>
+    changedInside(rogueOff, await canvasShot(page)) === 0, 5000).catch(() => false);
+  check(bigger && back, 'the on-screen + and - set the object size');
   await tap(' ');
   const game = await until('the game', async () => (await pageState(page)).picture.width === 320, 10000)
     .catch(() => false);
@@ -485,9 +489,9 @@ async function touchScreen(context, origin) {
   // A dropping piece takes no keys, so cursor right comes last.
   for (const key of ['ArrowUp', 'ArrowDown']) await tap(key);
   await tap('Escape');
-  const back = await until('the title', async () => (await pageState(page)).picture.width === 640, 10000)
+  const left = await until('the title', async () => (await pageState(page)).picture.width === 640, 10000)
     .catch(() => false);
-  check(back, 'the on-screen ESC leaves the game');
+  check(left, 'the on-screen ESC leaves the game');
   await page.waitForTimeout(300);
   await tap('Escape');
   await until('the end', async () => {

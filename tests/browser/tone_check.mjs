@@ -72,7 +72,7 @@ export async function loadSpeaker(buildDir) {
   const source = readFileSync(join(buildDir, 'speaker_wasm.js'), 'utf8');
   const module = await import('data:text/javascript,' + encodeURIComponent(source));
   const bytes = readFileSync(join(buildDir, 'driftbox_speaker.wasm'));
-  return (sampleRate) => module.speakerNow(bytes, sampleRate);
+  return (sampleRate, volumePercent) => module.speakerNow(bytes, sampleRate, volumePercent);
 }
 
 function firstSound(samples, from) {
@@ -81,22 +81,20 @@ function firstSound(samples, from) {
 }
 
 // Compares each run the program played from rest with the same run rendered
-// alone at the volume's gain, sample for sample over its whole length and a
+// alone at the same volume, sample for sample over its whole length and a
 // little of its tail. Runs are found in the recording in order, each at its
 // first sound.
-export function compareRuns(recorded, runs, makeSpeaker, sampleRate, gain = 1) {
+export function compareRuns(recorded, runs, makeSpeaker, sampleRate, volumePercent) {
   const kTail = 512;
   const results = [];
   let cursor = 0;
   for (const run of runs) {
     const length = run.reduce((sum, tone) => sum + tone[2], 0);
-    const speaker = makeSpeaker(sampleRate);
+    const speaker = makeSpeaker(sampleRate, volumePercent);
     for (const tone of run) speaker.tone(tone[0], tone[1], tone[2]);
     const expected = [];
     const total = Math.ceil((sampleRate * 0.2 + length + kTail) / 128) * 128;
-    for (let at = 0; at < total; at += 128) {
-      for (const sample of speaker.render(128)) expected.push(Math.fround(sample * gain));
-    }
+    for (let at = 0; at < total; at += 128) expected.push(...speaker.render(128));
     const begins = firstSound(expected, 0);
     const heard = firstSound(recorded, cursor);
     const result = { tones: run.length, samples: length, found: heard >= 0, mismatches: 0, firstMismatch: -1 };
