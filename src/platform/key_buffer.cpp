@@ -4,7 +4,9 @@ namespace driftbox::platform {
 
 bool KeyBuffer::push(const KeyString& key) {
     if (key.empty()) return true;
-    if (count_ == kCapacity) {
+    const bool full = count_ == kCapacity;
+    if (noting_) arrivals_.push_back({key, full});
+    if (full) {
         ++dropped_;
         return false;
     }
@@ -19,6 +21,17 @@ KeyString KeyBuffer::pop() {
     head_ = (head_ + 1) % kCapacity;
     --count_;
     return key;
+}
+
+void KeyBuffer::note_arrivals(bool noting) {
+    noting_ = noting;
+    arrivals_.clear();
+}
+
+std::vector<KeyArrival> KeyBuffer::take_arrivals() {
+    std::vector<KeyArrival> taken;
+    taken.swap(arrivals_);
+    return taken;
 }
 
 }  // namespace driftbox::platform

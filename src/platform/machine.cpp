@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/program_exit.h"
+#include "platform/session_playback.h"
+#include "platform/session_watcher.h"
 
 namespace driftbox::platform {
 
@@ -17,10 +19,19 @@ constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
 
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
     const double seconds = host_.seconds_since_midnight_at_origin();
+    anchor_ = host_.now();
     midnight_offset_ =
-        static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9));
-    now_ = host_.now();
-    mode_start_ = now_;
+        static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9)) + anchor_;
+}
+
+void Machine::watch_session(SessionWatcher* watcher) {
+    watcher_ = watcher;
+    keys_.note_arrivals(watcher != nullptr);
+}
+
+void Machine::replay_session(SessionPlayback& playback) {
+    playback_ = &playback;
+    midnight_offset_ = playback.clock_at_start();
 }
 
 void Machine::begin_operation() {
@@ -36,16 +47,49 @@ void Machine::charge_drawing() {
     pixels_charged_ = written;
 }
 
-void Machine::catch_up_with_host() {
-    now_ = std::max(now_, host_.now());
-}
-
 void Machine::settle() {
     now_ += work_debt_;
     work_debt_ = 0;
-    const Nanoseconds host_now = host_.now();
-    if (now_ - host_now > kLeadBeforeSleep) host_.wait_until(now_, false, display_, keys_);
-    catch_up_with_host();
+    if (-host_lag() > kLeadBeforeSleep) {
+        host_.wait_until(now_ + anchor_, false, display_, host_keys());
+    }
+}
+
+Checkpoint Machine::next_checkpoint() {
+    if (last_look_.at == now_) {
+        ++last_look_.look;
+    } else {
+        last_look_ = {now_, 0};
+    }
+    return last_look_;
+}
+
+void Machine::jump_to(const Checkpoint& at, Nanoseconds to) {
+    if (playback_ != nullptr) anchor_ -= to - now_;
+    now_ = to;
+    if (watcher_ != nullptr) watcher_->time_jumped(at, to);
+}
+
+void Machine::look_outside() {
+    const Checkpoint here = next_checkpoint();
+    if (playback_ != nullptr) {
+        const Nanoseconds to = playback_->jump_at(here);
+        if (to > now_) jump_to(here, to);
+    } else {
+        const Nanoseconds lag = host_lag();
+        if (lag > kLongestLag) jump_to(here, now_ + lag);
+    }
+    host_.deliver_events(now_, display_, host_keys());
+    if (playback_ != nullptr) {
+        // Keys typed into the window during a replay go nowhere.
+        while (!typed_during_replay_.empty()) typed_during_replay_.pop();
+        playback_->deliver_keys(here, keys_);
+    }
+    if (watcher_ != nullptr) {
+        for (const KeyArrival& arrival : keys_.take_arrivals()) {
+            watcher_->key_arrived(here, arrival.key, arrival.dropped);
+        }
+    }
 }
 
 void Machine::set_screen_mode(int mode) {
@@ -154,7 +198,7 @@ std::int64_t Machine::reading(Poll kind) const {
 std::int64_t Machine::poll(Poll kind) {
     if (!in_run_) settle();
     in_run_ = true;
-    host_.deliver_events(now_, display_, keys_);
+    look_outside();
     if (options_.poll_step > 0) {
         spend_poll_time(kind);
     } else if (nothing_can_be_new(kind)) {
@@ -184,11 +228,8 @@ void Machine::spend_poll_time(Poll kind) {
     // 1 ns after a change of the reading, doubling while it stays, up to the step.
     const int doublings = std::min(read.repeats - 1, 40);
     const Nanoseconds step = std::min(options_.poll_step, Nanoseconds{1} << doublings);
-    const Nanoseconds until = now_ + step;
     // A key comes at its own time, not at the end of the step it falls in.
-    host_.wait_until(until, run_[kPollKeys].polled, display_, keys_);
-    now_ = std::max(now_, std::min(host_.now(), until));
-    host_.deliver_events(now_, display_, keys_);
+    sleep_until(now_ + step, run_[kPollKeys].polled);
 }
 
 void Machine::wait_for_change() {
@@ -200,17 +241,27 @@ void Machine::wait_for_change() {
         const DisplayTiming timing = display_timing(display_.mode().number);
         deadline = std::min(deadline, mode_start_ + next_retrace_edge(now_ - mode_start_, timing));
     }
+    // Keys polled and nothing new: the buffer is empty, and a key may wake.
     const bool wake_on_key = run_[kPollKeys].polled;
     if (deadline == kNever && !wake_on_key) {
         throw std::logic_error("the program polls a reading that can never change");
     }
-    host_.wait_until(deadline, wake_on_key, display_, keys_);
+    sleep_until(deadline, wake_on_key);
+}
+
+void Machine::sleep_until(Nanoseconds deadline, bool wake_on_key) {
+    if (playback_ != nullptr) {
+        deadline = playback_->wait_deadline(now_, deadline, wake_on_key);
+        wake_on_key = false;
+    }
+    host_.wait_until(deadline == kNever ? kNever : deadline + anchor_, wake_on_key, display_,
+                     host_keys());
     // A real host wakes late, at times by more than the 64 us of a retrace
     // pulse, and the game would never see it. A tight loop on the PC reads the
-    // new value the moment it comes, so a late wake reads at the deadline; the
-    // run goes on from there, and the next operation catches up with the host.
-    now_ = std::max(now_, std::min(host_.now(), deadline));
-    host_.deliver_events(now_, display_, keys_);
+    // new value the moment it comes, so a late wake reads at the deadline.
+    // A key ends the sleep at the moment the host brought it in.
+    now_ = std::max(now_, std::min(host_.now() - anchor_, deadline));
+    look_outside();
 }
 
 void Machine::play_tone(double frequency, double length_ticks) {
@@ -218,7 +269,7 @@ void Machine::play_tone(double frequency, double length_ticks) {
     settle();
     bool follows = false;
     if (any_tone_ && now_ <= tone_end_) {
-        if (now_ < tone_end_) host_.wait_until(tone_end_, false, display_, keys_);
+        if (now_ < tone_end_) host_.wait_until(tone_end_ + anchor_, false, display_, host_keys());
         // The next tone starts exactly where this one ends, so tones queued one
         // after another sound without a gap.
         now_ = tone_end_;
@@ -232,6 +283,7 @@ void Machine::play_tone(double frequency, double length_ticks) {
     tone.follows_previous = follows;
     tone_end_ = tone.end;
     any_tone_ = true;
+    if (watcher_ != nullptr) watcher_->tone_started(tone);
     host_.play(tone);
 }
 
@@ -257,6 +309,7 @@ void Machine::reseed_random(double x) {
 }
 
 void Machine::end_program() {
+    if (watcher_ != nullptr) watcher_->program_ended(now_);
     throw ProgramExit{0};
 }
 

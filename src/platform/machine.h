@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/checkpoint.h"
 #include "platform/host.h"
 #include "platform/key_buffer.h"
 #include "platform/key_string.h"
@@ -13,6 +14,9 @@
 #include "platform/vga_display.h"
 
 namespace driftbox::platform {
+
+class SessionPlayback;
+class SessionWatcher;
 
 struct MachineOptions {
     // A display whose retrace bit never changes, as on some displays the
@@ -43,6 +47,16 @@ inline constexpr Nanoseconds kDrawCostPerPixelMode13 = 1000;
 // about the pace of one with it. Other draws cost nothing.
 inline constexpr Nanoseconds kBusyDrawCost = 14'268;
 
+// Emulated time runs on its own: drawing, busy work, tones and sleeps to the
+// next retrace edge or tick move it, never the host's clock, so a run is the
+// same however fast the host is. The machine sleeps until the host's clock
+// reaches emulated time; when the host falls behind (a slow picture, a late
+// wake) the machine simply does not sleep until it has caught up, as a slow
+// PC would run. Only a host this far behind (a stall, a suspended laptop)
+// makes emulated time jump forward to the host's, and a session watcher is
+// told.
+inline constexpr Nanoseconds kLongestLag = 250'000'000;
+
 // The machine the game runs on: the display, keyboard, speaker, clock,
 // random generator and retrace, over a host that supplies real or virtual time,
 // events, picture and sound.
@@ -70,10 +84,9 @@ inline constexpr Nanoseconds kBusyDrawCost = 14'268;
 // pair such as the burst's start time and its first test never sleep: the
 // game acts on what they return.
 //
-// A run begins at the host's time; a real host that wakes late does not move
-// the run on, so every reading in it is taken at the emulated instant it
-// belongs to, the 64 us retrace pulse a sleep woke for included. The next
-// operation catches up with the host.
+// A real host that wakes late does not move emulated time on, so every
+// reading is taken at the emulated instant it belongs to, the 64 us retrace
+// pulse a sleep woke for included (see kLongestLag).
 class Machine {
   public:
     explicit Machine(Host& host, MachineOptions options = {});
@@ -122,6 +135,15 @@ class Machine {
     KeyBuffer& keys() { return keys_; }
     const RandomGenerator& random() const { return random_; }
     Nanoseconds now() const { return now_; }
+    const MachineOptions& options() const { return options_; }
+    // Emulated time since midnight at the machine's start.
+    Nanoseconds clock_at_start() const { return midnight_offset_; }
+
+    // Sessions, set before the program starts. A watcher sees what reaches
+    // the program from outside (session_watcher.h); a playback brings in a
+    // recorded session's keys and jumps in place of the host's.
+    void watch_session(SessionWatcher* watcher);
+    void replay_session(SessionPlayback& playback);
 
   private:
     enum Poll : unsigned { kPollKeys, kPollClock, kPollRetrace, kPollKinds };
@@ -143,7 +165,14 @@ class Machine {
     bool nothing_can_be_new(Poll kind) const;
     void spend_poll_time(Poll kind);
     void wait_for_change();
-    void catch_up_with_host();
+    // Sleeps until emulated `deadline` or, when `wake_on_key`, a key.
+    void sleep_until(Nanoseconds deadline, bool wake_on_key);
+    // Brings in the host's events, or a replay's, at the next checkpoint.
+    void look_outside();
+    Checkpoint next_checkpoint();
+    void jump_to(const Checkpoint& at, Nanoseconds to);
+    Nanoseconds host_lag() { return host_.now() - anchor_ - now_; }
+    KeyBuffer& host_keys() { return playback_ != nullptr ? typed_during_replay_ : keys_; }
 
     Host& host_;
     MachineOptions options_;
@@ -152,6 +181,9 @@ class Machine {
     RandomGenerator random_;
 
     Nanoseconds now_ = 0;
+    // The host's time at emulated time 0. A replayed jump moves it back, so a
+    // replay passes over a recorded stall rather than sitting it out.
+    Nanoseconds anchor_ = 0;
     Nanoseconds work_debt_ = 0;  // drawing and busy work not yet in now_
     std::uint64_t pixels_charged_ = 0;
     Nanoseconds midnight_offset_ = 0;
@@ -162,6 +194,11 @@ class Machine {
     // The current run of reads with nothing else between them.
     bool in_run_ = false;
     std::array<Reading, kPollKinds> run_{};
+
+    Checkpoint last_look_{-1, 0};
+    SessionWatcher* watcher_ = nullptr;
+    SessionPlayback* playback_ = nullptr;
+    KeyBuffer typed_during_replay_;
 };
 
 }  // namespace driftbox::platform

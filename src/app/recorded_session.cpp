@@ -1,0 +1,78 @@
+#include "app/recorded_session.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "app/run_program.h"
+#include "platform/program_exit.h"
+#include "platform/session/session_player.h"
+#include "platform/session/session_record.h"
+#include "platform/session/session_writer.h"
+#include "state/play_observer.h"
+#include "state/program.h"
+
+namespace driftbox {
+
+namespace {
+
+// Notes every landing in the session, then tells the observer the program
+// had before, so a harness may watch the same run.
+class LandingNotes : public PlayObserver {
+  public:
+    LandingNotes(Program& program, std::function<void(std::int64_t)> note)
+        : program_(program), note_(std::move(note)), before_(program.observer) {
+        program_.observer = this;
+    }
+    ~LandingNotes() override { program_.observer = before_; }
+    LandingNotes(const LandingNotes&) = delete;
+    LandingNotes& operator=(const LandingNotes&) = delete;
+
+    void piece_landed(const Program& program) override {
+        if (before_ != nullptr) before_->piece_landed(program);
+        note_(program.score);
+    }
+    void lines_cleared(const Program& program) override {
+        if (before_ != nullptr) before_->lines_cleared(program);
+    }
+
+  private:
+    Program& program_;
+    std::function<void(std::int64_t)> note_;
+    PlayObserver* before_;
+};
+
+}  // namespace
+
+void run_recorded(Program& program, platform::SessionWriter& writer) {
+    const LandingNotes landings(program, [&](std::int64_t score) { writer.landed(score); });
+    try {
+        run_program(program);
+    } catch (const platform::ProgramExit&) {
+        if (writer.program_has_ended()) {
+            writer.write_exit(program.score, program.high_score);
+        } else {
+            writer.write_closed();
+        }
+        throw;
+    }
+}
+
+ReplayOutcome run_replay(Program& program, platform::SessionPlayer& player) {
+    const LandingNotes landings(program, [&](std::int64_t score) { player.landed(score); });
+    ReplayOutcome outcome;
+    try {
+        run_program(program);
+    } catch (const platform::ProgramExit&) {
+        if (!player.program_has_ended()) throw;
+        if (player.record().end == platform::SessionEnd::kExit) {
+            player.check_end(program.score, program.high_score);
+        }
+        outcome.program_ended = true;
+    } catch (const platform::ReplayEnded&) {
+    }
+    outcome.landings_checked = player.landings_checked();
+    return outcome;
+}
+
+}  // namespace driftbox

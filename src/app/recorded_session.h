@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+
+namespace driftbox {
+
+namespace platform {
+class SessionPlayer;
+class SessionWriter;
+}  // namespace platform
+
+struct Program;
+
+// Runs the program while `writer` writes the session down, with a check at
+// every landing, and writes its end: "exit" when the program ended itself,
+// "closed" when the host stopped it (the window closed). Leaves as
+// run_program does, by platform::ProgramExit; anything else leaves the file
+// as it stands, a session cut short.
+void run_recorded(Program& program, platform::SessionWriter& writer);
+
+struct ReplayOutcome {
+    // The program ended itself, as it did when recorded (or, for a recording
+    // cut short, after its last key); otherwise the recording ended first.
+    bool program_ended = false;
+    std::size_t landings_checked = 0;
+};
+
+// Plays a recorded session through the program, checking every landing and
+// the end against the recording. Throws platform::ReplayDiverged where the
+// replay differs; platform::ProgramExit from the host (the window closed, the
+// viewer left) passes through.
+ReplayOutcome run_replay(Program& program, platform::SessionPlayer& player);
+
+}  // namespace driftbox

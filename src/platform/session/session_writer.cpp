@@ -1,0 +1,98 @@
+#include "platform/session/session_writer.h"
+
+#include <cstdio>
+
+#include "platform/session/key_names.h"
+
+namespace driftbox::platform {
+
+namespace {
+
+std::string hex(std::uint64_t value, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string clock_text(Nanoseconds since_midnight) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%09lld",
+                  static_cast<long long>(since_midnight / kNanosecondsPerSecond),
+                  static_cast<long long>(since_midnight % kNanosecondsPerSecond));
+    return text;
+}
+
+}  // namespace
+
+std::string checkpoint_text(const Checkpoint& at) {
+    std::string text = std::to_string(at.at);
+    if (at.look != 0) text += "+" + std::to_string(at.look);
+    return text;
+}
+
+std::string check_text(const SessionCheck& check, const std::int64_t* best) {
+    std::string text = "score=" + std::to_string(check.score);
+    if (best != nullptr) text += " best=" + std::to_string(*best);
+    text += " random=" + hex(check.random_state, 6);
+    text += " tones=" + std::to_string(check.tones) + "/" + hex(check.tone_digest, 16);
+    text += " screen=" + hex(check.screen_digest, 16);
+    return text;
+}
+
+SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine)
+    : sink_(sink), machine_(machine) {
+    sink_.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
+    sink_.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
+    sink_.write_line("program " + std::string(program_version));
+    sink_.write_line("clock " + clock_text(machine.clock_at_start()));
+    sink_.write_line(std::string("retrace ") +
+                     (machine.options().retrace_visible ? "visible" : "hidden"));
+    machine_.watch_session(this);
+}
+
+SessionWriter::~SessionWriter() {
+    machine_.watch_session(nullptr);
+}
+
+void SessionWriter::key_arrived(const Checkpoint& at, const KeyString& key, bool dropped) {
+    std::string line = "key " + checkpoint_text(at) + " " + key_name(key);
+    if (dropped) line += " dropped";
+    sink_.write_line(line);
+}
+
+void SessionWriter::time_jumped(const Checkpoint& at, Nanoseconds to) {
+    sink_.write_line("jump " + checkpoint_text(at) + " " + std::to_string(to));
+}
+
+void SessionWriter::program_ended(Nanoseconds at) {
+    ended_at_ = at;
+}
+
+SessionCheck SessionWriter::check_of(const Machine& machine, const ToneDigest& tones,
+                                     std::int64_t score) {
+    SessionCheck check;
+    check.at = machine.now();
+    check.score = score;
+    check.random_state = machine.random().state();
+    check.tones = tones.count();
+    check.tone_digest = tones.value();
+    check.screen_digest = screen_digest(machine.display());
+    return check;
+}
+
+void SessionWriter::landed(std::int64_t score) {
+    const SessionCheck check = check_of(machine_, tones_, score);
+    sink_.write_line("land " + std::to_string(check.at) + " " + check_text(check));
+}
+
+void SessionWriter::write_exit(std::int64_t score, std::int64_t best_score) {
+    SessionCheck check = check_of(machine_, tones_, score);
+    check.at = ended_at_;
+    sink_.write_line("end " + std::to_string(check.at) + " exit " + check_text(check, &best_score));
+}
+
+void SessionWriter::write_closed() {
+    sink_.write_line("end " + std::to_string(machine_.now()) + " closed");
+}
+
+}  // namespace driftbox::platform
