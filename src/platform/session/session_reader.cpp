@@ -115,7 +115,11 @@ class Reader {
     SessionCheck check(const std::vector<std::string_view>& words, std::size_t first,
                        Nanoseconds at, std::int64_t* best) const {
         const std::size_t wanted = first + (best != nullptr ? 5 : 4);
-        if (words.size() != wanted) fail("expected " + std::to_string(wanted) + " words");
+        if (words.size() != wanted) {
+            fail(std::string(best != nullptr ? "an end line is: end MOMENT exit score=N best=N"
+                                             : "a land line is: land MOMENT score=N") +
+                 " random=STATE tones=N/DIGEST screen=DIGEST");
+        }
         SessionCheck check;
         check.at = at;
         std::size_t i = first;

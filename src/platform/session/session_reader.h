@@ -17,7 +17,7 @@ struct ReadSession {
 };
 
 // Files larger than this are not sessions: an hour of play is tens of KB.
-inline constexpr std::size_t kLargestSessionFile = 16 * 1024 * 1024;
+inline constexpr std::size_t kLargestSessionFile = 4 * 1024 * 1024;
 
 ReadSession read_session(std::string_view text);
 
