@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_program.h"
+#include "main/desktop_session.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/audio_output.h"
@@ -22,7 +22,7 @@ namespace {
 using namespace driftbox;
 
 // `doing` names each step, for the line that says why the program stopped.
-int run(const platform::DesktopOptions& options, const char*& doing) {
+int run(const platform::DesktopOptions& options, DesktopSession& session, const char*& doing) {
     doing = "opening the window";
     platform::WindowOptions window;
     window.width = 640 * options.scale;
@@ -32,7 +32,7 @@ int run(const platform::DesktopOptions& options, const char*& doing) {
 
     std::unique_ptr<platform::AudioOutput> audio;
     // Silence needs no audio device at all.
-    if (!options.mute && options.volume > 0) {
+    if (!options.mute && options.volume > 0 && session.wants_sound()) {
         doing = "opening the sound device";
         audio = std::make_unique<platform::AudioOutput>(options.volume);
         if (audio->open()) {
@@ -45,11 +45,10 @@ int run(const platform::DesktopOptions& options, const char*& doing) {
     }
 
     doing = "setting up the game";
-    platform::Machine machine(host);
+    platform::Machine machine(session.host(host), session.machine_options());
     Program program(machine);
     doing = "playing";
-    run_program(program);
-    return 0;
+    return session.run(machine, program);
 }
 
 // Help and version go to stdout; a write that fails there (a full disk) is an
@@ -67,24 +66,37 @@ int print(std::string_view text) {
 int main(int argc, char** argv) {
     platform::open_missing_standard_streams();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const platform::ParsedOptions parsed = platform::parse_desktop_options(arguments);
+    const platform::SplitOptions split = platform::take_session_options(arguments);
+    if (!split.problem.empty()) {
+        std::cerr << split.problem << '\n'
+                  << platform::desktop_usage() << platform::session_usage();
+        return 2;
+    }
+    const platform::ParsedOptions parsed = platform::parse_desktop_options(split.rest);
     switch (parsed.action) {
         case platform::DesktopAction::kShowHelp:
-            return print(platform::desktop_usage() + '\n' + platform::desktop_keys());
+            return print(platform::desktop_usage() + platform::session_usage() + '\n' +
+                         platform::desktop_keys());
         case platform::DesktopAction::kShowVersion:
             return print("driftbox " DRIFTBOX_VERSION "\n");
         case platform::DesktopAction::kRefuse:
-            std::cerr << parsed.problem << '\n' << platform::desktop_usage();
+            std::cerr << parsed.problem << '\n'
+                      << platform::desktop_usage() << platform::session_usage();
             return 2;
         case platform::DesktopAction::kRun:
             break;
     }
+    if (split.session.headless) return replay_headless(split.session);
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {
-        const int code = run(parsed.options, doing);
+        DesktopSession session(split.session);
+        const int code = run(parsed.options, session, doing);
         // A stop signal that came while the program was ending still counts.
         return platform::stop_signal_exit_code() != 0 ? platform::stop_signal_exit_code() : code;
+    } catch (const SessionRefused& refused) {
+        std::cerr << refused.what() << '\n';
+        return 2;
     } catch (const platform::ProgramExit& exit) {
         return exit.code;
     } catch (...) {

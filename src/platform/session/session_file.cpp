@@ -80,6 +80,8 @@ void FileLineSink::write_line(std::string_view line) {
         problem_ = system_problem("the recording stopped: cannot write", path_, errno);
         std::fclose(file_);
         file_ = nullptr;
+        // The game goes on; the player hears of it once, when it happens.
+        std::fprintf(stderr, "driftbox: warning: %s\n", problem_.c_str());
     }
 }
 

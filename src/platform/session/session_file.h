@@ -28,7 +28,7 @@ class FileLineSink : public LineSink {
     FileLineSink& operator=(const FileLineSink&) = delete;
 
     // After a failed write the rest of the session is not written; the game
-    // goes on, and `problem` says why.
+    // goes on, a warning says why on stderr, and so does `problem`.
     void write_line(std::string_view line) override;
     const std::string& problem() const { return problem_; }
 
