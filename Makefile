@@ -16,6 +16,7 @@ SOAK_TWIN_RUNS ?= 200
 # The fuzzer is built by clang apart from the test build; without clang or
 # libFuzzer the script leaves it out and the test suite runs without it.
 FUZZER := $(CURDIR)/build-fuzz/key_script_fuzzer
+SESSION_FUZZER := $(CURDIR)/build-fuzz/session_reader_fuzzer
 
 play: build
 	./build/driftbox
@@ -31,6 +32,7 @@ test:
 	./tests/fuzz/build_fuzzer.sh build-fuzz
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDRIFTBOX_SANITIZE=ON -DDRIFTBOX_TESTS=ON \
 		-DDRIFTBOX_BROWSER_TEST=ON -DDRIFTBOX_FUZZER=$$(test -x $(FUZZER) && echo $(FUZZER)) \
+		-DDRIFTBOX_SESSION_FUZZER=$$(test -x $(SESSION_FUZZER) && echo $(SESSION_FUZZER)) \
 		$(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
@@ -58,6 +60,7 @@ fuzz:
 	./tests/fuzz/build_fuzzer.sh build-fuzz
 	test -x $(FUZZER)
 	./tests/fuzz/run_fuzzer.sh $(FUZZER) $(FUZZ_SECONDS) build-fuzz $(FUZZ_JOBS)
+	./tests/fuzz/run_fuzzer.sh $(SESSION_FUZZER) $(FUZZ_SECONDS) build-fuzz/sessions $(FUZZ_JOBS)
 
 soak:
 	./tools/install-deps.sh play

@@ -16,6 +16,7 @@
 #include "platform/session/key_names.h"
 #include "platform/session/session_file.h"
 #include "platform/session/session_reader.h"
+#include "platform/session/session_writer.h"
 
 namespace driftbox::platform {
 namespace {
@@ -106,6 +107,8 @@ TEST(SessionReader, ReadsEveryKindOfLine) {
     EXPECT_EQ(record.end_at, 30000000000);
     EXPECT_EQ(record.best_score, 40);
     EXPECT_EQ(record.final_check.score, 10);
+    // Written back the way the recorder writes, it reads the same.
+    EXPECT_EQ(read_session(session_text(record)).record, read.record);
 }
 
 TEST(SessionReader, ASessionWithoutAnEndLineEndsAtItsLastMoment) {
@@ -151,6 +154,8 @@ TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
         {h + "key -5 a\n", "line 5: '-5' is not a moment"},
         {h + "key 12x a\n", "line 5: '12x' is not a moment"},
         {h + "key 12+x a\n", "line 5: '12+x' is not a moment and look"},
+        {h + "key 12+4000000000 a\n",
+         "line 5: look 4000000000 at one moment is more than a run makes"},
         {h + "jump 100 50\n", "line 5: a jump goes forward in time"},
         {h + "land 100 score=x random=0 tones=0/0 screen=0\n", "line 5: 'x' is not a score"},
         {h + "land 100 score=0 random=1000000 tones=0/0 screen=0\n",

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the key-script fuzzer with clang in its own build directory.
+# Builds the fuzzers (key scripts, session files) with clang in their own build
+# directory.
 # Usage: tests/fuzz/build_fuzzer.sh BUILD_DIR
 # Without clang or libFuzzer's runtime it says so, removes any old fuzzer from
 # BUILD_DIR and exits 0, so the test build goes on without the fuzz test.
@@ -20,7 +21,7 @@ pick() {
 
 skip() {
     echo "fuzzer: $1; the fuzz test is left out" >&2
-    rm -f "$build_dir/key_script_fuzzer"
+    rm -f "$build_dir/key_script_fuzzer" "$build_dir/session_reader_fuzzer"
     exit 0
 }
 
@@ -36,4 +37,5 @@ printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned lon
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DDRIFTBOX_FUZZ=ON -DDRIFTBOX_SANITIZE=ON -DDRIFTBOX_DESKTOP=OFF -DDRIFTBOX_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target key_script_fuzzer
+cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" \
+    --target key_script_fuzzer session_reader_fuzzer

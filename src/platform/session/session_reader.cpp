@@ -83,6 +83,9 @@ class Reader {
             const std::string_view look = text.substr(plus + 1);
             const auto value = all_digits(look) ? number<std::uint32_t>(look) : std::nullopt;
             if (!value) fail(quoted(text) + " is not a moment and look");
+            if (*value > kMostLooksAtAMoment) {
+                fail("look " + std::string(look) + " at one moment is more than a run makes");
+            }
             at.look = *value;
         }
         return at;

@@ -34,6 +34,9 @@ inline constexpr int kSessionFormatVersion = 1;
 inline constexpr std::string_view kSessionMagic = "driftbox-session";
 // No moment in a file lies further from the start: a week of play.
 inline constexpr Nanoseconds kLongestSession = 7LL * 86400 * kNanosecondsPerSecond;
+// Nor does the program look outside this often at one moment: a few times for
+// each key it reads without time passing.
+inline constexpr std::uint32_t kMostLooksAtAMoment = 100'000;
 
 // A key, or a jump of emulated time, in the order the machine met them.
 struct SessionArrival {
@@ -43,6 +46,8 @@ struct SessionArrival {
     KeyString key;         // kKey
     bool dropped = false;  // kKey: the full buffer dropped it
     Nanoseconds to = 0;    // kJump
+
+    bool operator==(const SessionArrival&) const = default;
 };
 
 // What the program showed and played up to a point, to compare a replay with.
@@ -75,6 +80,8 @@ struct SessionRecord {
     // kExit: the state at the end, with the best score.
     SessionCheck final_check;
     std::int64_t best_score = 0;
+
+    bool operator==(const SessionRecord&) const = default;
 };
 
 }  // namespace driftbox::platform

@@ -22,6 +22,37 @@ std::string clock_text(Nanoseconds since_midnight) {
     return text;
 }
 
+std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped) {
+    std::string line = "key " + checkpoint_text(at) + " " + key_name(key);
+    if (dropped) line += " dropped";
+    return line;
+}
+
+std::string jump_line(const Checkpoint& at, Nanoseconds to) {
+    return "jump " + checkpoint_text(at) + " " + std::to_string(to);
+}
+
+std::string land_line(const SessionCheck& check) {
+    return "land " + std::to_string(check.at) + " " + check_text(check);
+}
+
+std::string exit_line(const SessionCheck& check, std::int64_t best) {
+    return "end " + std::to_string(check.at) + " exit " + check_text(check, &best);
+}
+
+std::string closed_line(Nanoseconds at) {
+    return "end " + std::to_string(at) + " closed";
+}
+
+void write_header(LineSink& sink, std::string_view program_version, Nanoseconds clock_at_start,
+                  bool retrace_visible) {
+    sink.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
+    sink.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
+    sink.write_line("program " + std::string(program_version));
+    sink.write_line("clock " + clock_text(clock_at_start));
+    sink.write_line(std::string("retrace ") + (retrace_visible ? "visible" : "hidden"));
+}
+
 }  // namespace
 
 std::string checkpoint_text(const Checkpoint& at) {
@@ -41,12 +72,8 @@ std::string check_text(const SessionCheck& check, const std::int64_t* best) {
 
 SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine)
     : sink_(sink), machine_(machine) {
-    sink_.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
-    sink_.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
-    sink_.write_line("program " + std::string(program_version));
-    sink_.write_line("clock " + clock_text(machine.clock_at_start()));
-    sink_.write_line(std::string("retrace ") +
-                     (machine.options().retrace_visible ? "visible" : "hidden"));
+    write_header(sink_, program_version, machine.clock_at_start(),
+                 machine.options().retrace_visible);
     machine_.watch_session(this);
 }
 
@@ -55,13 +82,11 @@ SessionWriter::~SessionWriter() {
 }
 
 void SessionWriter::key_arrived(const Checkpoint& at, const KeyString& key, bool dropped) {
-    std::string line = "key " + checkpoint_text(at) + " " + key_name(key);
-    if (dropped) line += " dropped";
-    sink_.write_line(line);
+    sink_.write_line(key_line(at, key, dropped));
 }
 
 void SessionWriter::time_jumped(const Checkpoint& at, Nanoseconds to) {
-    sink_.write_line("jump " + checkpoint_text(at) + " " + std::to_string(to));
+    sink_.write_line(jump_line(at, to));
 }
 
 void SessionWriter::program_ended(Nanoseconds at) {
@@ -82,17 +107,44 @@ SessionCheck SessionWriter::check_of(const Machine& machine, const ToneDigest& t
 
 void SessionWriter::landed(std::int64_t score) {
     const SessionCheck check = check_of(machine_, tones_, score);
-    sink_.write_line("land " + std::to_string(check.at) + " " + check_text(check));
+    sink_.write_line(land_line(check));
 }
 
 void SessionWriter::write_exit(std::int64_t score, std::int64_t best_score) {
     SessionCheck check = check_of(machine_, tones_, score);
     check.at = ended_at_;
-    sink_.write_line("end " + std::to_string(check.at) + " exit " + check_text(check, &best_score));
+    sink_.write_line(exit_line(check, best_score));
 }
 
 void SessionWriter::write_closed() {
-    sink_.write_line("end " + std::to_string(machine_.now()) + " closed");
+    sink_.write_line(closed_line(machine_.now()));
+}
+
+std::string session_text(const SessionRecord& record) {
+    StringLineSink sink;
+    write_header(sink, record.program_version, record.clock_at_start, record.retrace_visible);
+    // Keys, jumps and checks in the order of their moments, as they were met.
+    std::size_t landing = 0;
+    auto checks_until = [&](Nanoseconds at) {
+        while (landing < record.landings.size() && record.landings[landing].at < at) {
+            sink.write_line(land_line(record.landings[landing++]));
+        }
+    };
+    for (const SessionArrival& arrival : record.arrivals) {
+        checks_until(arrival.at.at);
+        sink.write_line(arrival.kind == SessionArrival::Kind::kJump
+                            ? jump_line(arrival.at, arrival.to)
+                            : key_line(arrival.at, arrival.key, arrival.dropped));
+    }
+    checks_until(kNever);
+    if (record.end == SessionEnd::kExit) {
+        SessionCheck check = record.final_check;
+        check.at = record.end_at;
+        sink.write_line(exit_line(check, record.best_score));
+    } else if (record.end == SessionEnd::kClosed) {
+        sink.write_line(closed_line(record.end_at));
+    }
+    return sink.text();
 }
 
 }  // namespace driftbox::platform

@@ -47,6 +47,8 @@ class SessionWriter : public SessionWatcher {
 };
 
 std::string checkpoint_text(const Checkpoint& at);
+// A whole session's file as the writer would have written it.
+std::string session_text(const SessionRecord& record);
 // score=... random=... tones=... screen=..., with best=... after the score
 // when `best` is given.
 std::string check_text(const SessionCheck& check, const std::int64_t* best = nullptr);
