@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A recording cut short keeps every key up to the cut and replays to it: the
-# window closed during a game (the file ends "closed"), and the program
-# killed outright (no end line at all). Each replays headless with every
+# window closed during a game and the program stopped by SIGTERM (the file
+# ends "closed"), and the program killed outright (no end line at all). Each replays headless with every
 # landing as recorded, and says where its recording ends.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/session_steps.sh"
@@ -19,6 +19,15 @@ replay_headless "$closed"
 expect_report "landings $lands as recorded"
 grep -qE '^ended the recording ends at [0-9.]+ s \(it was closed there\)$' "$WORK/replay.txt" ||
     fail "the closed session's replay says: $(cat "$WORK/replay.txt")"
+
+stopped=$WORK/stopped.session
+play_recorded_game "$stopped" 4
+kill -TERM "$PROGRAM_PID"
+wait_for_exit 5000
+[ "$EXIT_CODE" -eq 143 ] || fail "SIGTERM gave code $EXIT_CODE"
+[[ $(tail -1 "$stopped") =~ ^end\ [0-9]+\ closed$ ]] || fail "the stopped session ends '$(tail -1 "$stopped")'"
+replay_headless "$stopped"
+expect_report "landings $(grep -c '^land ' "$stopped") as recorded"
 
 killed=$WORK/killed.session
 play_recorded_game "$killed" 6 --force

@@ -10,7 +10,7 @@ source "$(dirname "$0")/session_steps.sh"
 start_x
 session=$WORK/played.session
 play_recorded_game "$session" 8
-leave_to_the_end
+leave_through_the_advert
 wait_for_exit 5000
 [ "$EXIT_CODE" -eq 0 ] || fail "the recorded game ended with code $EXIT_CODE"
 [ ! -s "$WORK/stderr" ] || fail "the program wrote to stderr"

@@ -9,14 +9,14 @@ start_x
 session=$WORK/played.session
 play_recorded_game "$session" 8
 sleep 4  # the next piece drifts on, so the replay has a game to pause
-leave_to_the_end
+leave_through_the_advert
 wait_for_exit 5000
 [ "$EXIT_CODE" -eq 0 ] || fail "the recorded game ended with code $EXIT_CODE"
 lands=$(grep -c '^land ' "$session" || true)
 
 start_program --replay "$session"
 find_window
-wait_for_game_screen replay_game
+wait_for_a_piece replay_game
 keys space
 sleep 0.3
 shot paused_a 320 200
