@@ -1,9 +1,5 @@
 #include "app/recorded_session.h"
 
-#include <cstdint>
-#include <functional>
-#include <utility>
-
 #include "app/run_program.h"
 #include "platform/program_exit.h"
 #include "platform/session/session_player.h"
@@ -16,12 +12,13 @@ namespace driftbox {
 
 namespace {
 
-// Notes every landing in the session, then tells the observer the program
-// had before, so a harness may watch the same run.
+// Tells the observer the program had before of every landing, so a harness
+// may watch the same run, then notes it in the session: a writer or a player.
+template <typename Session>
 class LandingNotes : public PlayObserver {
   public:
-    LandingNotes(Program& program, std::function<void(std::int64_t)> note)
-        : program_(program), note_(std::move(note)), before_(program.observer) {
+    LandingNotes(Program& program, Session& session)
+        : program_(program), session_(session), before_(program.observer) {
         program_.observer = this;
     }
     ~LandingNotes() override { program_.observer = before_; }
@@ -30,7 +27,7 @@ class LandingNotes : public PlayObserver {
 
     void piece_landed(const Program& program) override {
         if (before_ != nullptr) before_->piece_landed(program);
-        note_(program.score);
+        session_.landed(program.score);
     }
     void lines_cleared(const Program& program) override {
         if (before_ != nullptr) before_->lines_cleared(program);
@@ -38,14 +35,14 @@ class LandingNotes : public PlayObserver {
 
   private:
     Program& program_;
-    std::function<void(std::int64_t)> note_;
+    Session& session_;
     PlayObserver* before_;
 };
 
 }  // namespace
 
 void run_recorded(Program& program, platform::SessionWriter& writer) {
-    const LandingNotes landings(program, [&](std::int64_t score) { writer.landed(score); });
+    const LandingNotes landings(program, writer);
     try {
         run_program(program);
     } catch (const platform::ProgramExit&) {
@@ -59,7 +56,7 @@ void run_recorded(Program& program, platform::SessionWriter& writer) {
 }
 
 ReplayOutcome run_replay(Program& program, platform::SessionPlayer& player) {
-    const LandingNotes landings(program, [&](std::int64_t score) { player.landed(score); });
+    const LandingNotes landings(program, player);
     ReplayOutcome outcome;
     try {
         run_program(program);

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -33,12 +32,6 @@ platform::SessionRecord read_or_refuse(const std::string& path) {
                   << ", which may play it differently\n";
     }
     return *read.record;
-}
-
-std::string hex(std::uint64_t value, int digits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
-    return text;
 }
 
 const char* how_it_ended(const platform::SessionRecord& record) {
@@ -155,8 +148,9 @@ int replay_headless(const platform::SessionOptions& options) {
               << "landings " << outcome.landings_checked << " as recorded\n"
               << "score " << program.score << '\n'
               << "best " << program.high_score << '\n'
-              << "random " << hex(machine.random().state(), 6) << '\n'
-              << "screen " << hex(platform::screen_digest(machine.display()), 16) << '\n';
+              << "random " << platform::hex_text(machine.random().state(), 6) << '\n'
+              << "screen " << platform::hex_text(platform::screen_digest(machine.display()), 16)
+              << '\n';
     return 0;
 }
 

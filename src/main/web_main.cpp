@@ -4,12 +4,10 @@
 #include <exception>
 #include <string_view>
 
-#include "app/run_program.h"
-#include "platform/machine.h"
+#include "main/web_session.h"
 #include "platform/program_exit.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/web_host.h"
-#include "state/program.h"
 
 // Each run of the program is a module instance of its own, made by the page
 // with its host object (page.js) as Module.host.
@@ -58,10 +56,8 @@ EMSCRIPTEN_KEEPALIVE int driftbox_key_down(int ctrl, int alt, int meta, int shif
 int main() {
     platform::WebHost host;
     the_host = &host;
-    platform::Machine machine(host);
-    Program program(machine);
     try {
-        run_program(program);
+        run_page_session(host);
     } catch (const platform::ProgramExit&) {
         the_host = nullptr;
         driftbox_js_program_ended();

@@ -26,8 +26,8 @@ const buildDir = resolve(process.argv[2] ?? join(here, '../../build-web'));
 
 // What the page downloads to play: the program, its page, the speaker and
 // the offline copy's worker. Together at most 100 KB gzipped.
-const kCodeFiles = ['driftbox.js', 'driftbox.wasm', 'page.js', 'speaker_worklet.js', 'speaker_wasm.js',
-  'driftbox_speaker.wasm', 'sw.js'];
+const kCodeFiles = ['driftbox.js', 'driftbox.wasm', 'page.js', 'session_page.js', 'speaker_worklet.js',
+  'speaker_wasm.js', 'driftbox_speaker.wasm', 'sw.js'];
 const kCodeBudget = 100 * 1000;
 
 // The text screens' palette (6-bit components) as a canvas shows it.

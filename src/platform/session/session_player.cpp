@@ -1,7 +1,6 @@
 #include "platform/session/session_player.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/session/key_names.h"
 #include "platform/session/session_writer.h"
@@ -9,9 +8,10 @@
 namespace driftbox::platform {
 
 std::string moment_text(Nanoseconds at) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(at) / 1e9);
-    return text;
+    const Nanoseconds milliseconds = (at + 500'000) / 1'000'000;
+    std::string thousandths = std::to_string(milliseconds % 1000);
+    thousandths.insert(0, 3 - thousandths.size(), '0');
+    return std::to_string(milliseconds / 1000) + "." + thousandths + " s";
 }
 
 SessionPlayer::SessionPlayer(const SessionRecord& record, Machine& machine)
@@ -24,9 +24,12 @@ SessionPlayer::~SessionPlayer() {
     machine_.watch_session(nullptr);
 }
 
-void SessionPlayer::diverged(const std::string& what) const {
-    throw ReplayDiverged("the replay differs from its recording at " + moment_text(machine_.now()) +
-                         ": " + what);
+void SessionPlayer::diverged(std::string_view a, std::string_view b, std::string_view c,
+                             std::string_view d, std::string_view e) const {
+    std::string text =
+        "the replay differs from its recording at " + moment_text(machine_.now()) + ": ";
+    for (std::string_view part : {a, b, c, d, e}) text += part;
+    throw ReplayDiverged(text);
 }
 
 const SessionArrival* SessionPlayer::next() const {
@@ -36,9 +39,9 @@ const SessionArrival* SessionPlayer::next() const {
 void SessionPlayer::expect_reached(const Checkpoint& at) const {
     const SessionArrival* due = next();
     if (due != nullptr && due->at < at) {
-        diverged("the program did not look for keys at " + checkpoint_text(due->at) +
-                 ", where the recording has its next " +
-                 (due->kind == SessionArrival::Kind::kJump ? "jump" : "key"));
+        diverged("the program did not look for keys at ", checkpoint_text(due->at),
+                 ", where the recording has its next ",
+                 due->kind == SessionArrival::Kind::kJump ? "jump" : "key");
     }
 }
 
@@ -61,8 +64,8 @@ void SessionPlayer::deliver_keys(const Checkpoint& at, KeyBuffer& keys) {
         if (!(due->at == at) || due->kind != SessionArrival::Kind::kKey) break;
         const bool dropped = !keys.push(due->key);
         if (dropped != due->dropped) {
-            diverged("the key " + key_name(due->key) + " at " + checkpoint_text(at) +
-                     (dropped ? " found the key buffer full" : " found room in the key buffer"));
+            diverged("the key ", key_name(due->key), " at ", checkpoint_text(at),
+                     dropped ? " found the key buffer full" : " found room in the key buffer");
         }
         ++next_;
     }
@@ -88,7 +91,7 @@ void SessionPlayer::program_ended(Nanoseconds at) {
     if (next() != nullptr) diverged("the program ends itself before the recording's last keys");
     // A recording cut short may end just before the program would have.
     if (record_.end == SessionEnd::kExit && at != record_.end_at) {
-        diverged("the program ends itself here; its recording ends at " +
+        diverged("the program ends itself here; its recording ends at ",
                  moment_text(record_.end_at));
     }
 }
@@ -122,14 +125,14 @@ void SessionPlayer::landed(std::int64_t score) {
         // for every landing up to its end.
         const bool past_end = record_.end != SessionEnd::kExit && seen.at > record_.end_at;
         if (!record_.landings.empty() && !past_end) {
-            diverged("landing " + std::to_string(landings_seen_) + " is not in the recording");
+            diverged("landing ", std::to_string(landings_seen_), " is not in the recording");
         }
         return;
     }
     const SessionCheck& recorded = record_.landings[index];
     if (!(seen == recorded)) {
-        diverged("landing " + std::to_string(landings_seen_) + " (recorded at " +
-                 moment_text(recorded.at) + ") differs in " + differences(seen, recorded));
+        diverged("landing ", std::to_string(landings_seen_), " (recorded at ",
+                 moment_text(recorded.at), ") differs in " + differences(seen, recorded));
     }
     ++landings_checked_;
 }
@@ -138,13 +141,13 @@ void SessionPlayer::check_end(std::int64_t score, std::int64_t best_score) {
     SessionCheck seen = SessionWriter::check_of(machine_, tones_, score);
     seen.at = machine_.now();
     if (landings_seen_ < record_.landings.size()) {
-        diverged("the program ends after " + std::to_string(landings_seen_) +
-                 " landings; the recording has " + std::to_string(record_.landings.size()));
+        diverged("the program ends after ", std::to_string(landings_seen_),
+                 " landings; the recording has ", std::to_string(record_.landings.size()));
     }
     std::string what = differences(seen, record_.final_check);
     if (best_score != record_.best_score)
         what += what.empty() ? "the best score" : ", the best score";
-    if (!what.empty()) diverged("the end differs in " + what);
+    if (!what.empty()) diverged("the end differs in ", what);
 }
 
 }  // namespace driftbox::platform

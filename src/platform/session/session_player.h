@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "platform/session/session_digest.h"
@@ -57,7 +58,10 @@ class SessionPlayer : public SessionPlayback, public SessionWatcher {
     const SessionRecord& record() const { return record_; }
 
   private:
-    [[noreturn]] void diverged(const std::string& what) const;
+    // The message put together out of line, as each check is made.
+    [[noreturn, gnu::noinline]] void diverged(std::string_view a, std::string_view b = {},
+                                              std::string_view c = {}, std::string_view d = {},
+                                              std::string_view e = {}) const;
     const SessionArrival* next() const;
     // Every key and jump due before `at` has come in.
     void expect_reached(const Checkpoint& at) const;

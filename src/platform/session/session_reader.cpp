@@ -14,7 +14,7 @@ constexpr std::size_t kLongestLine = 512;
 constexpr std::size_t kQuotedLength = 24;
 
 // A bit of the file, fit to stand in a message whatever bytes it holds.
-std::string quoted(std::string_view text) {
+[[gnu::noinline]] std::string quoted(std::string_view text) {
     std::string shown;
     for (char c : text.substr(0, kQuotedLength)) {
         shown += c >= ' ' && c < 127 ? c : '?';
@@ -61,16 +61,20 @@ class Reader {
   public:
     explicit Reader(std::size_t line) : line_(line) {}
 
-    [[noreturn]] void fail(const std::string& what) const {
-        throw Problem{"line " + std::to_string(line_) + ": " + what};
+    // Out of line, so that each check costs little code where it is made.
+    [[noreturn, gnu::noinline]] void fail(std::string_view a, std::string_view b = {},
+                                          std::string_view c = {}, std::string_view d = {}) const {
+        std::string text = "line " + std::to_string(line_) + ": ";
+        for (std::string_view part : {a, b, c, d}) text += part;
+        throw Problem{std::move(text)};
     }
 
     Nanoseconds moment(std::string_view text) const {
-        if (!all_digits(text) || text.size() > 18) fail(quoted(text) + " is not a moment");
+        if (!all_digits(text) || text.size() > 18) fail(quoted(text), " is not a moment");
         const auto value = number<Nanoseconds>(text);
-        if (!value) fail(quoted(text) + " is not a moment");
+        if (!value) fail(quoted(text), " is not a moment");
         if (*value > kLongestSession) {
-            fail("the moment " + std::string(text) + " lies past a week of play");
+            fail("the moment ", text, " lies past a week of play");
         }
         return *value;
     }
@@ -82,9 +86,9 @@ class Reader {
         if (plus != std::string_view::npos) {
             const std::string_view look = text.substr(plus + 1);
             const auto value = all_digits(look) ? number<std::uint32_t>(look) : std::nullopt;
-            if (!value) fail(quoted(text) + " is not a moment and look");
+            if (!value) fail(quoted(text), " is not a moment and look");
             if (*value > kMostLooksAtAMoment) {
-                fail("look " + std::string(look) + " at one moment is more than a run makes");
+                fail("look ", look, " at one moment is more than a run makes");
             }
             at.look = *value;
         }
@@ -95,14 +99,14 @@ class Reader {
         bool good = !text.empty() && text.size() <= digits;
         for (char c : text) good = good && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
         const auto value = good ? number<std::uint64_t>(text, 16) : std::nullopt;
-        if (!value) fail(quoted(text) + " is not a " + what);
+        if (!value) fail(quoted(text), " is not a ", what);
         return *value;
     }
 
     std::string_view field(std::string_view word, std::string_view name) const {
         if (word.substr(0, name.size()) != name || word.size() == name.size() ||
             word[name.size()] != '=') {
-            fail("expected " + std::string(name) + "=..., not " + quoted(word));
+            fail("expected ", name, "=..., not ", quoted(word));
         }
         return word.substr(name.size() + 1);
     }
@@ -110,7 +114,7 @@ class Reader {
     std::int64_t score(std::string_view text) const {
         const std::string_view digits = text.substr(text.substr(0, 1) == "-" ? 1 : 0);
         const auto value = all_digits(digits) ? number<std::int64_t>(text) : std::nullopt;
-        if (!value) fail(quoted(text) + " is not a score");
+        if (!value) fail(quoted(text), " is not a score");
         return *value;
     }
 
@@ -119,8 +123,8 @@ class Reader {
                        Nanoseconds at, std::int64_t* best) const {
         const std::size_t wanted = first + (best != nullptr ? 5 : 4);
         if (words.size() != wanted) {
-            fail(std::string(best != nullptr ? "an end line is: end MOMENT exit score=N best=N"
-                                             : "a land line is: land MOMENT score=N") +
+            fail(best != nullptr ? "an end line is: end MOMENT exit score=N best=N"
+                                 : "a land line is: land MOMENT score=N",
                  " random=STATE tones=N/DIGEST screen=DIGEST");
         }
         SessionCheck check;
@@ -135,7 +139,7 @@ class Reader {
         const std::string_view count = tones.substr(0, slash);
         const auto tone_count = all_digits(count) ? number<std::uint64_t>(count) : std::nullopt;
         if (slash == std::string_view::npos || !tone_count) {
-            fail(quoted(tones) + " is not a tone count and digest");
+            fail(quoted(tones), " is not a tone count and digest");
         }
         check.tones = *tone_count;
         check.tone_digest = hex(tones.substr(slash + 1), 16, "tone digest");
@@ -172,15 +176,15 @@ class SessionParser {
         } else if (words[0] == "end") {
             end(reader, words);
         } else {
-            reader.fail("unknown line " + quoted(words[0]));
+            reader.fail("unknown line ", quoted(words[0]));
         }
     }
 
     void finish(std::size_t lines) {
         if (header_lines_ < 3) {
             const Reader reader(lines);
-            reader.fail("the file ends before its header does (" +
-                        std::string(kHeader[header_lines_]) + " is missing)");
+            reader.fail("the file ends before its header does (", kHeader[header_lines_],
+                        " is missing)");
         }
         if (!ended_) record.end_at = latest_;
     }
@@ -191,10 +195,9 @@ class SessionParser {
     void header(const Reader& reader, const std::vector<std::string_view>& words) {
         const std::string_view wanted = kHeader[header_lines_];
         if (words[0] != wanted) {
-            reader.fail("expected the header's " + std::string(wanted) + " line, not " +
-                        quoted(words[0]));
+            reader.fail("expected the header's ", wanted, " line, not ", quoted(words[0]));
         }
-        if (words.size() != 2) reader.fail(std::string(wanted) + " takes one word");
+        if (words.size() != 2) reader.fail(wanted, " takes one word");
         const std::string_view value = words[1];
         if (header_lines_ == 0) {
             record.program_version = std::string(value);
@@ -203,7 +206,7 @@ class SessionParser {
         } else if (value == "visible" || value == "hidden") {
             record.retrace_visible = value == "visible";
         } else {
-            reader.fail("retrace is visible or hidden, not " + quoted(value));
+            reader.fail("retrace is visible or hidden, not ", quoted(value));
         }
         ++header_lines_;
     }
@@ -216,7 +219,7 @@ class SessionParser {
         const bool shaped =
             all_digits(whole) && whole.size() <= 5 &&
             (dot == std::string_view::npos || (all_digits(fraction) && fraction.size() <= 9));
-        if (!shaped) reader.fail(quoted(text) + " is not seconds since midnight");
+        if (!shaped) reader.fail(quoted(text), " is not seconds since midnight");
         Nanoseconds ns = *number<Nanoseconds>(whole) * kNanosecondsPerSecond;
         Nanoseconds scale = kNanosecondsPerSecond;
         for (char c : fraction) {
@@ -224,7 +227,7 @@ class SessionParser {
             ns += (c - '0') * scale;
         }
         if (ns >= 86400 * kNanosecondsPerSecond) {
-            reader.fail(std::string(text) + " seconds lies past midnight");
+            reader.fail(text, " seconds lies past midnight");
         }
         return ns;
     }
@@ -259,10 +262,10 @@ class SessionParser {
         SessionArrival arrival;
         arrival.at = reader.checkpoint(words[1]);
         const auto key = key_from_name(words[2]);
-        if (!key) reader.fail("unknown key " + quoted(words[2]));
+        if (!key) reader.fail("unknown key ", quoted(words[2]));
         arrival.key = *key;
         if (words.size() == 4) {
-            if (words[3] != "dropped") reader.fail("expected 'dropped', not " + quoted(words[3]));
+            if (words[3] != "dropped") reader.fail("expected 'dropped', not ", quoted(words[3]));
             arrival.dropped = true;
         }
         arrive(reader, arrival);
@@ -299,7 +302,7 @@ class SessionParser {
             if (words.size() != 3) reader.fail("nothing follows 'closed'");
             record.end = SessionEnd::kClosed;
         } else {
-            reader.fail("a session ends by exit or closed, not " + quoted(words[2]));
+            reader.fail("a session ends by exit or closed, not ", quoted(words[2]));
         }
         record.end_at = at;
         ended_ = true;

@@ -1,25 +1,21 @@
 #include "platform/session/session_writer.h"
 
-#include <cstdio>
-
 #include "platform/session/key_names.h"
 
 namespace driftbox::platform {
 
 namespace {
 
-std::string hex(std::uint64_t value, int digits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
-    return text;
+// Number formatting by hand: printf's would more than double the browser
+// build's size.
+std::string padded(std::string digits, std::size_t width, char pad) {
+    if (digits.size() < width) digits.insert(0, width - digits.size(), pad);
+    return digits;
 }
 
 std::string clock_text(Nanoseconds since_midnight) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%09lld",
-                  static_cast<long long>(since_midnight / kNanosecondsPerSecond),
-                  static_cast<long long>(since_midnight % kNanosecondsPerSecond));
-    return text;
+    return std::to_string(since_midnight / kNanosecondsPerSecond) + "." +
+           padded(std::to_string(since_midnight % kNanosecondsPerSecond), 9, '0');
 }
 
 std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped) {
@@ -55,6 +51,12 @@ void write_header(LineSink& sink, std::string_view program_version, Nanoseconds 
 
 }  // namespace
 
+std::string hex_text(std::uint64_t value, int digits) {
+    std::string text;
+    for (; value != 0; value >>= 4) text.insert(text.begin(), "0123456789abcdef"[value & 15]);
+    return padded(text, static_cast<std::size_t>(digits), '0');
+}
+
 std::string checkpoint_text(const Checkpoint& at) {
     std::string text = std::to_string(at.at);
     if (at.look != 0) text += "+" + std::to_string(at.look);
@@ -64,9 +66,9 @@ std::string checkpoint_text(const Checkpoint& at) {
 std::string check_text(const SessionCheck& check, const std::int64_t* best) {
     std::string text = "score=" + std::to_string(check.score);
     if (best != nullptr) text += " best=" + std::to_string(*best);
-    text += " random=" + hex(check.random_state, 6);
-    text += " tones=" + std::to_string(check.tones) + "/" + hex(check.tone_digest, 16);
-    text += " screen=" + hex(check.screen_digest, 16);
+    text += " random=" + hex_text(check.random_state, 6);
+    text += " tones=" + std::to_string(check.tones) + "/" + hex_text(check.tone_digest, 16);
+    text += " screen=" + hex_text(check.screen_digest, 16);
     return text;
 }
 

@@ -47,6 +47,8 @@ class SessionWriter : public SessionWatcher {
 };
 
 std::string checkpoint_text(const Checkpoint& at);
+// Lower-case hexadecimal, at least `digits` long.
+std::string hex_text(std::uint64_t value, int digits);
 // A whole session's file as the writer would have written it.
 std::string session_text(const SessionRecord& record);
 // score=... random=... tones=... screen=..., with best=... after the score

@@ -6,6 +6,7 @@ const kFiles = [
   './',
   'index.html',
   'page.js',
+  'session_page.js',
   'driftbox.js',
   'driftbox.wasm',
   'speaker_worklet.js',
