@@ -73,14 +73,15 @@ bool in_retrace(Machine& machine) {
     return (machine.read_display_status() & 0x08) != 0;
 }
 
-// The game's frame wait, with the readings it saw.
+// The game's frame wait, with the moments of the edges it saw, counted from
+// the machine's start.
 void wait_frames(Machine& machine, int frames, std::vector<Nanoseconds>& edges) {
     for (int frame = 0; frame < frames; ++frame) {
         while (in_retrace(machine)) {
         }
         while (!in_retrace(machine)) {
         }
-        edges.push_back(machine.now());
+        edges.push_back(machine.now() - machine.start_moment());
     }
 }
 
@@ -128,7 +129,9 @@ TEST(MachineCatchUp, OnlyAStallPastTheLongestLagMakesEmulatedTimeJump) {
     Machine machine(host);
     Watcher watcher;
     machine.watch_session(&watcher);
-    const Nanoseconds anchor = host.clock;
+    // Emulated time starts where the host's clock stands.
+    const Nanoseconds start = host.clock;
+    EXPECT_EQ(machine.now(), start);
     // A read between other work, so that no read is a repeat that sleeps.
     auto read_clock = [&] {
         machine.random_unit();
@@ -138,15 +141,15 @@ TEST(MachineCatchUp, OnlyAStallPastTheLongestLagMakesEmulatedTimeJump) {
 
     host.clock += kLongestLag;  // behind by exactly the bound: no jump
     read_clock();
-    EXPECT_EQ(machine.now(), 0);
+    EXPECT_EQ(machine.now(), start);
     EXPECT_TRUE(watcher.jumps.empty());
 
     host.clock += 1;
     const double after_stall = read_clock();
     ASSERT_EQ(watcher.jumps.size(), 1u);
-    EXPECT_EQ(watcher.jumps[0].at, (Checkpoint{0, 2}));
-    EXPECT_EQ(watcher.jumps[0].to, host.clock - anchor);
-    EXPECT_EQ(machine.now(), host.clock - anchor);
+    EXPECT_EQ(watcher.jumps[0].at, (Checkpoint{start, 2}));
+    EXPECT_EQ(watcher.jumps[0].to, host.clock);
+    EXPECT_EQ(machine.now(), host.clock);
     // The clock the program reads has moved on with it.
     EXPECT_NEAR(after_stall - at_start, static_cast<double>(kLongestLag) / 1e9, 0.06);
 }

@@ -66,6 +66,7 @@ constexpr const char* kHeader =
     "driftbox-session 1\n"
     "program 1.0.0\n"
     "clock 43512.118734912\n"
+    "start 50\n"
     "retrace visible\n";
 
 TEST(SessionReader, ReadsEveryKindOfLine) {
@@ -86,6 +87,7 @@ TEST(SessionReader, ReadsEveryKindOfLine) {
     const SessionRecord& record = *read.record;
     EXPECT_EQ(record.program_version, "1.0.0");
     EXPECT_EQ(record.clock_at_start, 43512'118734912LL);
+    EXPECT_EQ(record.start, 50);
     EXPECT_TRUE(record.retrace_visible);
     ASSERT_EQ(record.arrivals.size(), 5u);
     EXPECT_EQ(record.arrivals[0].key, " ");
@@ -118,7 +120,7 @@ TEST(SessionReader, ASessionWithoutAnEndLineEndsAtItsLastMoment) {
     EXPECT_EQ(cut.record->end_at, 900);
     const ReadSession header_only = read_session(kHeader);
     ASSERT_TRUE(header_only.record) << header_only.problem;
-    EXPECT_EQ(header_only.record->end_at, 0);
+    EXPECT_EQ(header_only.record->end_at, 50);
 }
 
 TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
@@ -138,50 +140,55 @@ TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
          "line 2: the file ends before its header does (clock is missing)"},
         {"driftbox-session 1\nclock 5.0\n",
          "line 2: expected the header's program line, not 'clock'"},
-        {h + "key 100 spa", "line 5: cut off in the middle (the file is truncated)"},
+        {h + "key 100 spa", "line 6: cut off in the middle (the file is truncated)"},
         {"driftbox-session 1", "line 1: cut off in the middle"},
-        {h + "key 200 a\nkey 100 b\n", "line 6: keys and jumps out of order"},
-        {h + "key 100+2 a\nkey 100+1 b\n", "line 6: keys and jumps out of order"},
-        {h + "key 100 a\njump 100 200\n", "line 6: keys and jumps out of order"},
-        {h + "jump 100 1000\nkey 500 a\n", "line 6: a moment before the last jump's end"},
-        {h + "key 100 banana\n", "line 5: unknown key 'banana'"},
-        {h + "key 100\n", "line 5: a key line is: key MOMENT KEY [dropped]"},
-        {h + "key 100 a lost\n", "line 5: expected 'dropped', not 'lost'"},
+        {h + "key 200 a\nkey 100 b\n", "line 7: keys and jumps out of order"},
+        {h + "key 100+2 a\nkey 100+1 b\n", "line 7: keys and jumps out of order"},
+        {h + "key 100 a\njump 100 200\n", "line 7: keys and jumps out of order"},
+        {h + "jump 100 1000\nkey 500 a\n", "line 7: a moment before the last jump's end"},
+        {h + "key 100 banana\n", "line 6: unknown key 'banana'"},
+        {h + "key 100\n", "line 6: a key line is: key MOMENT KEY [dropped]"},
+        {h + "key 100 a lost\n", "line 6: expected 'dropped', not 'lost'"},
         {h + "key 999999999999999999 a\n",
-         "line 5: the moment 999999999999999999 lies past a week of play"},
+         "line 6: the moment 999999999999999999 lies past a week of play"},
         {h + "key 99999999999999999999999 a\n",
-         "line 5: '99999999999999999999999' is not a moment"},
-        {h + "key -5 a\n", "line 5: '-5' is not a moment"},
-        {h + "key 12x a\n", "line 5: '12x' is not a moment"},
-        {h + "key 12+x a\n", "line 5: '12+x' is not a moment and look"},
+         "line 6: '99999999999999999999999' is not a moment"},
+        {h + "key -5 a\n", "line 6: '-5' is not a moment"},
+        {h + "key 12x a\n", "line 6: '12x' is not a moment"},
+        {h + "key 12+x a\n", "line 6: '12+x' is not a moment and look"},
         {h + "key 12+4000000000 a\n",
-         "line 5: look 4000000000 at one moment is more than a run makes"},
-        {h + "jump 100 50\n", "line 5: a jump goes forward in time"},
-        {h + "land 100 score=x random=0 tones=0/0 screen=0\n", "line 5: 'x' is not a score"},
+         "line 6: look 4000000000 at one moment is more than a run makes"},
+        {h + "jump 100 50\n", "line 6: a jump goes forward in time"},
+        {h + "land 100 score=x random=0 tones=0/0 screen=0\n", "line 6: 'x' is not a score"},
         {h + "land 100 score=0 random=1000000 tones=0/0 screen=0\n",
-         "line 5: '1000000' is not a generator state"},
+         "line 6: '1000000' is not a generator state"},
         {h + "land 100 score=0 random=0 tones=0 screen=0\n",
-         "line 5: '0' is not a tone count and digest"},
+         "line 6: '0' is not a tone count and digest"},
         {h + "land 100 score=0 random=0 tones=0/0\n",
-         "line 5: a land line is: land MOMENT score=N random=STATE"},
+         "line 6: a land line is: land MOMENT score=N random=STATE"},
         {h + "land 200 score=0 random=0 tones=0/0 screen=0\nland 100 score=0 random=0 tones=0/0 "
              "screen=0\n",
-         "line 6: landings out of order"},
-        {h + "key 500 a\nend 100 closed\n", "line 6: the end comes before the lines above it"},
-        {h + "end 100 closed\nkey 500 a\n", "line 6: a line after the end line"},
-        {h + "end 100 vanished\n", "line 5: a session ends by exit or closed, not 'vanished'"},
-        {h + "end 100 exit\n", "line 5: an end line is: end MOMENT exit score=N best=N random"},
-        {h + "frobnicate 1\n", "line 5: unknown line 'frobnicate'"},
-        {h + "key 100 a\x01\n", "line 5: not text"},
-        {h + "# " + std::string(600, 'x') + "\n", "line 5: too long for a session line"},
+         "line 7: landings out of order"},
+        {h + "key 500 a\nend 100 closed\n", "line 7: the end comes before the lines above it"},
+        {h + "end 100 closed\nkey 500 a\n", "line 7: a line after the end line"},
+        {h + "end 100 vanished\n", "line 6: a session ends by exit or closed, not 'vanished'"},
+        {h + "end 100 exit\n", "line 6: an end line is: end MOMENT exit score=N best=N random"},
+        {h + "frobnicate 1\n", "line 6: unknown line 'frobnicate'"},
+        {h + "key 100 a\x01\n", "line 6: not text"},
+        {h + "# " + std::string(600, 'x') + "\n", "line 6: too long for a session line"},
         {"driftbox-session 1\nprogram 1\nclock 86400.0\n",
          "line 3: 86400.0 seconds lies past midnight"},
         {"driftbox-session 1\nprogram 1\nclock noon\n",
          "line 3: 'noon' is not seconds since midnight"},
         {"driftbox-session 1\nprogram 1\nclock 5.1234567890\n",
          "line 3: '5.1234567890' is not seconds"},
-        {"driftbox-session 1\nprogram 1\nclock 5\nretrace maybe\n",
-         "line 4: retrace is visible or hidden, not 'maybe'"},
+        {"driftbox-session 1\nprogram 1\nclock 5\nstart 0\nretrace maybe\n",
+         "line 5: retrace is visible or hidden, not 'maybe'"},
+        {"driftbox-session 1\nprogram 1\nclock 5\nretrace visible\n",
+         "line 4: expected the header's start line, not 'retrace'"},
+        {h + "key 20 a\n", "line 6: a moment before the session's start"},
+        {h + "land 20 score=0 random=0 tones=0/0 screen=0\n",
+         "line 6: a moment before the session's start"},
         {h + std::string(kLargestSessionFile, '\n'), "too large to be a DRIFTBOX session"},
     };
     for (const Case& c : cases) {

@@ -243,7 +243,7 @@ TEST(SessionReplay, ARecordingCutShortReplaysUpToWhereItEnds) {
     ASSERT_TRUE(recorded.program_ended);
     const std::size_t lines = line_count(recorded.session);
     // Without its end line the keys are all there: the program ends itself.
-    for (std::size_t kept : {std::size_t{5}, lines / 4, lines / 2, lines - 1}) {
+    for (std::size_t kept : {std::size_t{6}, lines / 4, lines / 2, lines - 1}) {
         SCOPED_TRACE("the first " + std::to_string(kept) + " lines of " + std::to_string(lines));
         const std::string cut = first_lines(recorded.session, kept);
         const test_support::ReplayRecord replay = replay_run(cut);

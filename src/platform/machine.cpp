@@ -19,9 +19,14 @@ constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
 
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
     const double seconds = host_.seconds_since_midnight_at_origin();
-    anchor_ = host_.now();
     midnight_offset_ =
-        static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9)) + anchor_;
+        static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9));
+    // Emulated time starts where the host's clock stands, and its moments are
+    // the host's while nothing runs late: a host may match the deadlines it
+    // is given with the tones it was given.
+    now_ = host_.now();
+    start_ = now_;
+    mode_start_ = now_;
 }
 
 void Machine::watch_session(SessionWatcher* watcher) {
@@ -31,7 +36,12 @@ void Machine::watch_session(SessionWatcher* watcher) {
 
 void Machine::replay_session(SessionPlayback& playback) {
     playback_ = &playback;
-    midnight_offset_ = playback.clock_at_start();
+    // The recording's moments, from its start, on the replay host's clock.
+    start_ = playback.start_moment();
+    now_ = start_;
+    mode_start_ = start_;
+    midnight_offset_ = playback.clock_at_start() - start_;
+    anchor_ = host_.now() - start_;
 }
 
 void Machine::begin_operation() {

@@ -136,8 +136,9 @@ class Machine {
     const RandomGenerator& random() const { return random_; }
     Nanoseconds now() const { return now_; }
     const MachineOptions& options() const { return options_; }
-    // Emulated time since midnight at the machine's start.
-    Nanoseconds clock_at_start() const { return midnight_offset_; }
+    // The moment emulated time started at, and the time since midnight then.
+    Nanoseconds start_moment() const { return start_; }
+    Nanoseconds clock_at_start() const { return midnight_offset_ + start_; }
 
     // Sessions, set before the program starts. A watcher sees what reaches
     // the program from outside (session_watcher.h); a playback brings in a
@@ -181,7 +182,9 @@ class Machine {
     RandomGenerator random_;
 
     Nanoseconds now_ = 0;
-    // The host's time at emulated time 0. A replayed jump moves it back, so a
+    Nanoseconds start_ = 0;
+    // The host's clock less emulated time, when neither runs late: 0 live,
+    // the replay host's own in a replay. A replayed jump moves it back, so a
     // replay passes over a recorded stall rather than sitting it out.
     Nanoseconds anchor_ = 0;
     Nanoseconds work_debt_ = 0;  // drawing and busy work not yet in now_

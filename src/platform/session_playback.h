@@ -16,7 +16,9 @@ namespace driftbox::platform {
 class SessionPlayback {
   public:
     virtual ~SessionPlayback() = default;
-    // Emulated time since midnight at the machine's start, as recorded.
+    // The moment emulated time started at, and the time since midnight then,
+    // as recorded.
+    virtual Nanoseconds start_moment() const = 0;
     virtual Nanoseconds clock_at_start() const = 0;
     // At each checkpoint, before the host's events: the moment emulated time
     // jumps to here, or -1 for none.

@@ -35,6 +35,7 @@ class SessionPlayer : public SessionPlayback, public SessionWatcher {
     SessionPlayer& operator=(const SessionPlayer&) = delete;
 
     // SessionPlayback.
+    Nanoseconds start_moment() const override { return record_.start; }
     Nanoseconds clock_at_start() const override { return record_.clock_at_start; }
     Nanoseconds jump_at(const Checkpoint& at) override;
     void deliver_keys(const Checkpoint& at, KeyBuffer& keys) override;

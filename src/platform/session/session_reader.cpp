@@ -165,7 +165,7 @@ class SessionParser {
         const std::vector<std::string_view> words = words_of(text);
         if (words.empty() || words[0][0] == '#') return;
         if (ended_) reader.fail("a line after the end line");
-        if (header_lines_ < 3) {
+        if (header_lines_ < kHeaderLines) {
             header(reader, words);
         } else if (words[0] == "key") {
             key(reader, words);
@@ -181,7 +181,7 @@ class SessionParser {
     }
 
     void finish(std::size_t lines) {
-        if (header_lines_ < 3) {
+        if (header_lines_ < kHeaderLines) {
             const Reader reader(lines);
             reader.fail("the file ends before its header does (", kHeader[header_lines_],
                         " is missing)");
@@ -190,7 +190,9 @@ class SessionParser {
     }
 
   private:
-    static constexpr std::string_view kHeader[3] = {"program", "clock", "retrace"};
+    static constexpr int kHeaderLines = 4;
+    static constexpr std::string_view kHeader[kHeaderLines] = {"program", "clock", "start",
+                                                               "retrace"};
 
     void header(const Reader& reader, const std::vector<std::string_view>& words) {
         const std::string_view wanted = kHeader[header_lines_];
@@ -203,6 +205,10 @@ class SessionParser {
             record.program_version = std::string(value);
         } else if (header_lines_ == 1) {
             record.clock_at_start = clock(reader, value);
+        } else if (header_lines_ == 2) {
+            record.start = reader.moment(value);
+            latest_ = record.start;
+            jumped_to_ = record.start;
         } else if (value == "visible" || value == "hidden") {
             record.retrace_visible = value == "visible";
         } else {
@@ -237,6 +243,7 @@ class SessionParser {
     // earlier than where it jumped to.
     void arrive(const Reader& reader, const SessionArrival& arrival) {
         const bool is_jump = arrival.kind == SessionArrival::Kind::kJump;
+        after_start(reader, arrival.at.at);
         if (any_arrival_) {
             const bool same = arrival.at == last_;
             if (same ? is_jump : arrival.at < last_) {
@@ -284,6 +291,7 @@ class SessionParser {
     void land(const Reader& reader, const std::vector<std::string_view>& words) {
         if (words.size() < 2) reader.fail("a land line needs its moment");
         const Nanoseconds at = reader.moment(words[1]);
+        after_start(reader, at);
         if (!record.landings.empty() && at < record.landings.back().at) {
             reader.fail("landings out of order");
         }
@@ -294,6 +302,7 @@ class SessionParser {
     void end(const Reader& reader, const std::vector<std::string_view>& words) {
         if (words.size() < 3) reader.fail("an end line is: end MOMENT exit|closed ...");
         const Nanoseconds at = reader.moment(words[1]);
+        after_start(reader, at);
         if (at < latest_) reader.fail("the end comes before the lines above it");
         if (words[2] == "exit") {
             record.end = SessionEnd::kExit;
@@ -309,6 +318,10 @@ class SessionParser {
     }
 
     void note(Nanoseconds at) { latest_ = std::max(latest_, at); }
+
+    void after_start(const Reader& reader, Nanoseconds at) const {
+        if (at < record.start) reader.fail("a moment before the session's start");
+    }
 
     int header_lines_ = 0;
     bool ended_ = false;

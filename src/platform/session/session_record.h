@@ -8,6 +8,7 @@
 //   driftbox-session 1
 //   program 1.0.0
 //   clock 43512.118734912          seconds since midnight at the start, exact
+//   start 52731000                 the moment emulated time started at
 //   retrace visible                (or hidden)
 //   key 2481305331 space           a key reached the key buffer at this moment
 //   key 7012345678+1 up            ...at the second look at that same moment
@@ -16,7 +17,8 @@
 //   land 12345678901 score=0 random=3fa2c1 tones=12/8d9a0b1c2d3e4f50 screen=0123456789abcdef
 //   end 30000000000 exit score=0 best=0 random=... tones=... screen=...
 //
-// Moments are emulated nanoseconds from the machine's start. Lines starting
+// Moments are emulated nanoseconds on the clock of the host the session was
+// played on (the time since the window opened, on the desktop). Lines starting
 // with '#' and empty lines are comments. A file without an end line is a
 // session cut short (a crash, a kill): it holds every line written until then.
 
@@ -71,6 +73,7 @@ enum class SessionEnd {
 struct SessionRecord {
     std::string program_version;
     Nanoseconds clock_at_start = 0;
+    Nanoseconds start = 0;
     bool retrace_visible = true;
     std::vector<SessionArrival> arrivals;
     std::vector<SessionCheck> landings;

@@ -41,11 +41,12 @@ std::string closed_line(Nanoseconds at) {
 }
 
 void write_header(LineSink& sink, std::string_view program_version, Nanoseconds clock_at_start,
-                  bool retrace_visible) {
+                  Nanoseconds start, bool retrace_visible) {
     sink.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
     sink.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
     sink.write_line("program " + std::string(program_version));
     sink.write_line("clock " + clock_text(clock_at_start));
+    sink.write_line("start " + std::to_string(start));
     sink.write_line(std::string("retrace ") + (retrace_visible ? "visible" : "hidden"));
 }
 
@@ -74,7 +75,7 @@ std::string check_text(const SessionCheck& check, const std::int64_t* best) {
 
 SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine)
     : sink_(sink), machine_(machine) {
-    write_header(sink_, program_version, machine.clock_at_start(),
+    write_header(sink_, program_version, machine.clock_at_start(), machine.start_moment(),
                  machine.options().retrace_visible);
     machine_.watch_session(this);
 }
@@ -124,7 +125,8 @@ void SessionWriter::write_closed() {
 
 std::string session_text(const SessionRecord& record) {
     StringLineSink sink;
-    write_header(sink, record.program_version, record.clock_at_start, record.retrace_visible);
+    write_header(sink, record.program_version, record.clock_at_start, record.start,
+                 record.retrace_visible);
     // Keys, jumps and checks in the order of their moments, as they were met.
     std::size_t landing = 0;
     auto checks_until = [&](Nanoseconds at) {
