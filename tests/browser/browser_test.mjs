@@ -11,12 +11,12 @@
 // Chromium is the one on PATH, or DRIFTBOX_CHROMIUM.
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
 
 import { serveFolder } from '../../tools/serve-web.mjs';
+import { launch, until } from './chromium.mjs';
 import { readPng } from './png.mjs';
 import { cpuWhile } from './process_cpu.mjs';
 import { compareRuns, loadSpeaker, runsOf, startRecording, takeRecording } from './tone_check.mjs';
@@ -67,26 +67,6 @@ function check(condition, what, detail = '') {
 }
 function figure(what, value) {
   console.log(`# ${what}: ${value}`);
-}
-
-function findChromium() {
-  if (process.env.DRIFTBOX_CHROMIUM) return process.env.DRIFTBOX_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-      if (dir && existsSync(join(dir, name))) return join(dir, name);
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian\'s chromium, or set DRIFTBOX_CHROMIUM)');
-}
-
-async function until(what, condition, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 async function canvasShot(page) {
@@ -518,25 +498,6 @@ async function showsScaledTitle(page) {
 }
 
 // ---- Running it all ------------------------------------------------------------
-
-async function launch(profile, options) {
-  const root = process.getuid?.() === 0;
-  return chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(),
-    headless: true,
-    // Chromium's own sandbox cannot start as root; for everyone else it stays.
-    chromiumSandbox: !root,
-    args: [
-      '--headless',
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-    ...options,
-  });
-}
 
 function watch(page, url, problems, elsewhere) {
   page.on('pageerror', (error) => problems.push(error.message));

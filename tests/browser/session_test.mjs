@@ -10,11 +10,11 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 
 import { serveFolder } from '../../tools/serve-web.mjs';
+import { launch, until } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const buildDir = resolve(process.argv[2] ?? join(here, '../../build-web'));
@@ -31,26 +31,6 @@ function check(condition, what, detail = '') {
     console.log(`not ok - ${what}${detail ? ': ' + detail : ''}`);
   }
   return condition;
-}
-
-function findChromium() {
-  if (process.env.DRIFTBOX_CHROMIUM) return process.env.DRIFTBOX_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-      if (dir && existsSync(join(dir, name))) return join(dir, name);
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian\'s chromium, or set DRIFTBOX_CHROMIUM)');
-}
-
-async function until(what, condition, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 const state = (page) =>
@@ -198,19 +178,9 @@ async function main() {
   }
   const { server, url } = await serveFolder(buildDir, 0);
   const profile = mkdtempSync(join(tmpdir(), 'driftbox-chromium-'));
-  const root = process.getuid?.() === 0;
   let context = null;
   try {
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: findChromium(),
-      headless: true,
-      // Chromium's own sandbox cannot start as root; for everyone else it stays.
-      chromiumSandbox: !root,
-      args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync'],
-      viewport: { width: 640, height: 480 },
-      deviceScaleFactor: 1,
-    });
+    context = await launch(profile, { viewport: { width: 640, height: 480 }, deviceScaleFactor: 1 });
     const page = context.pages()[0] ?? (await context.newPage());
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
