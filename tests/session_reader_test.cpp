@@ -232,6 +232,15 @@ TEST(SessionFile, AMissingOrOddFileSaysWhyItCannotBeRead) {
     }
     EXPECT_EQ(read_session_file(path).text, "x\n");
     std::filesystem::remove_all(dir);
+
+    // A disk that fills up stops the recording, not the game.
+    if (std::filesystem::exists("/dev/full")) {
+        FileLineSink full("/dev/full", true);
+        full.write_line("driftbox-session 1");
+        full.write_line("program 1.0.0");
+        EXPECT_EQ(full.problem(),
+                  "the recording stopped: cannot write /dev/full: No space left on device");
+    }
 }
 
 }  // namespace

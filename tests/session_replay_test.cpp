@@ -382,5 +382,25 @@ TEST(SessionReplay, AChangedRecordingIsCaughtWhereTheReplayDiffers) {
     }
 }
 
+TEST(SessionReplay, KeysTheFullBufferDroppedAreRecordedAndDroppedAgain) {
+    platform::HeadlessHost host;
+    host.press_when_idle(kSpace);
+    host.press_when_idle(kSpace);
+    for (int i = 0; i < 30; ++i) host.press(kUp, i == 0 ? 2000 * kMs : 0);  // all at once
+    for (int i = 0; i < 6; ++i) host.press(kDrop, 1500 * kMs);
+    leave(host);
+    const RunRecord recorded = record_run(host);
+    ASSERT_TRUE(recorded.program_ended);
+    EXPECT_GE(features_of(recorded.session).dropped, 15);
+    expect_same_run(recorded, replay_run(recorded.session));
+
+    // A file that says a dropped key found room is caught where it is pushed.
+    const std::string dropped = line_starting(recorded.session, "key ", 20);
+    ASSERT_NE(dropped.find(" dropped"), std::string::npos) << dropped;
+    const std::string changed =
+        replace_first(recorded.session, dropped, dropped.substr(0, dropped.size() - 8));
+    EXPECT_NE(replay_run(changed).problem.find("found the key buffer full"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace driftbox
