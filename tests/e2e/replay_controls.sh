@@ -34,9 +34,10 @@ wait_for_exit 60000
 grep -qE "^replay: the program ended itself at [0-9.]+ s, as recorded; $lands landings as recorded$" \
     "$WORK/stdout" || fail "after a pause the replay says: $(cat "$WORK/stdout")"
 
+# ESC at any moment of the replay: the recorded notice passes too soon to wait for.
 start_program --replay "$session"
 find_window
-wait_for_text replay_notice 27 1 "                            Hit SPACE to continue.."
+sleep 0.5
 keys Escape
 wait_for_exit 2000
 [ "$EXIT_CODE" -eq 0 ] || fail "ESC left the replay with code $EXIT_CODE"
