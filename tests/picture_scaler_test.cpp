@@ -73,7 +73,7 @@ struct Window {
 Window draw_whole(const Source& source, int width, int height) {
     Window window(width, height);
     PictureScaler scaler;
-    scaler.draw(source.picture(), {0, source.height}, window.target());
+    scaler.draw(source.picture(), {0, 0, source.width, source.height}, window.target());
     return window;
 }
 
@@ -225,7 +225,7 @@ TEST(PictureScaler, BarsBesideAndAboveThePictureAreBlack) {
         Window window(c.window_width, c.window_height);
         window.fill_rows(0, c.window_height, 0xff336699u);  // whatever was there before
         PictureScaler scaler;
-        scaler.draw(source.picture(), {0, 200}, window.target());
+        scaler.draw(source.picture(), {0, 0, 320, 200}, window.target());
         const PictureArea area = picture_area(c.window_width, c.window_height);
         int wrong = 0;
         for (int y = 0; y < c.window_height; ++y) {
@@ -240,34 +240,66 @@ TEST(PictureScaler, BarsBesideAndAboveThePictureAreBlack) {
     }
 }
 
-TEST(PictureScaler, AChangeRedrawsOnlyTheWindowRowsItReaches) {
+TEST(PictureScaler, AChangeRedrawsOnlyTheWindowPixelsItReaches) {
+    struct Case {
+        PixelRect changed;  // source pixels
+        PixelRect reached;  // window pixels, the blended seams around included
+    };
+    // 320x200 in 1280x960: a column is 4 window pixels, a row 4.8 (rows 51..53
+    // cover window rows 244.8 to 259.2).
+    const Case cases[] = {
+        {{0, 51, 320, 54}, {0, 244, 1280, 260}},
+        {{100, 51, 114, 54}, {400, 244, 456, 260}},
+        {{0, 0, 1, 1}, {0, 0, 4, 5}},
+        {{319, 199, 320, 200}, {1276, 955, 1280, 960}},
+    };
+    for (const Case& c : cases) {
+        Source source = patterned(320, 200);
+        Window window(1280, 960);
+        PictureScaler scaler;
+        EXPECT_EQ(scaler.draw(source.picture(), {0, 0, 320, 200}, window.target()),
+                  (PixelRect{0, 0, 1280, 960}));
+        for (int y = c.changed.top; y < c.changed.bottom; ++y) {
+            for (int x = c.changed.left; x < c.changed.right; ++x) source.set(x, y, 9);
+        }
+        constexpr std::uint32_t kPoison = 0xffabcdefu;
+        window.fill_rows(0, 960, kPoison);
+        const PixelRect written = scaler.draw(source.picture(), c.changed, window.target());
+        EXPECT_EQ(written, c.reached) << c.changed.left << "," << c.changed.top;
+
+        // Inside, the picture is the one a whole redraw gives; outside nothing
+        // was touched.
+        const Window expected = draw_whole(source, 1280, 960);
+        int wrong = 0;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                const bool inside = x >= c.reached.left && x < c.reached.right &&
+                                    y >= c.reached.top && y < c.reached.bottom;
+                if (window.at(x, y) != (inside ? expected.at(x, y) : kPoison)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.changed.left << "," << c.changed.top;
+        EXPECT_TRUE(window.padding_untouched());
+        EXPECT_TRUE(scaler.draw(source.picture(), {}, window.target()).empty());
+    }
+}
+
+TEST(PictureScaler, ChangesDrawnOneAfterAnotherAddUpToTheWholePicture) {
+    // A cached row scaled across must keep the columns that did not change.
     Source source = patterned(320, 200);
-    Window window(1280, 960);
+    Window window(1000, 700);
     PictureScaler scaler;
-    const RowSpan whole = scaler.draw(source.picture(), {0, 200}, window.target());
-    EXPECT_EQ(whole.top, 0);
-    EXPECT_EQ(whole.bottom, 960);
-
-    for (int y = 51; y < 54; ++y) {
-        for (int x = 0; x < 320; ++x) source.set(x, y, 9);
+    scaler.draw(source.picture(), {0, 0, 320, 200}, window.target());
+    const PixelRect changes[] = {{10, 20, 40, 30}, {30, 25, 90, 60}, {300, 190, 320, 200}};
+    std::uint8_t colour = 1;
+    for (const PixelRect& changed : changes) {
+        for (int y = changed.top; y < changed.bottom; ++y) {
+            for (int x = changed.left; x < changed.right; ++x) source.set(x, y, colour);
+        }
+        ++colour;
+        scaler.draw(source.picture(), changed, window.target());
     }
-    // Rows 51..53 cover window rows 244.8 to 259.2; poison the rest far from them.
-    constexpr std::uint32_t kPoison = 0xffabcdefu;
-    window.fill_rows(0, 200, kPoison);
-    window.fill_rows(300, 960, kPoison);
-    const RowSpan span = scaler.draw(source.picture(), {51, 54}, window.target());
-
-    // The seams with rows 50 and 54 are blended, so they are redrawn too.
-    EXPECT_EQ(span.top, 244);
-    EXPECT_EQ(span.bottom, 260);
-    const Window expected = draw_whole(source, 1280, 960);
-    for (int y = 200; y < 300; ++y) {
-        for (int x = 0; x < 1280; ++x)
-            ASSERT_EQ(window.at(x, y), expected.at(x, y)) << x << "," << y;
-    }
-    EXPECT_EQ(window.at(10, 199), kPoison);
-    EXPECT_EQ(window.at(10, 300), kPoison);
-    EXPECT_TRUE(scaler.draw(source.picture(), {0, 0}, window.target()).empty());
+    EXPECT_TRUE(window.same_picture(draw_whole(source, 1000, 700)));
 }
 
 TEST(PictureScaler, NewPaletteSizeOrLostTargetRedrawsEverything) {
@@ -277,7 +309,7 @@ TEST(PictureScaler, NewPaletteSizeOrLostTargetRedrawsEverything) {
         Source source = patterned(320, 200);
         Window window(1280, 960);
         PictureScaler scaler;
-        scaler.draw(source.picture(), {0, 200}, window.target());
+        scaler.draw(source.picture(), {0, 0, 320, 200}, window.target());
         switch (change) {
             case Change::kPalette:
                 source.palette[3] = {63, 0, 0};
@@ -293,9 +325,9 @@ TEST(PictureScaler, NewPaletteSizeOrLostTargetRedrawsEverything) {
                 break;
         }
         window.fill_rows(0, window.height, 0xff00ff00u);
-        const RowSpan span = scaler.draw(source.picture(), {0, 0}, window.target());
-        EXPECT_EQ(span.top, 0) << static_cast<int>(change);
-        EXPECT_EQ(span.bottom, window.height) << static_cast<int>(change);
+        const PixelRect written = scaler.draw(source.picture(), {}, window.target());
+        EXPECT_EQ(written, (PixelRect{0, 0, window.width, window.height}))
+            << static_cast<int>(change);
         EXPECT_TRUE(window.same_picture(draw_whole(source, window.width, window.height)))
             << static_cast<int>(change);
     }

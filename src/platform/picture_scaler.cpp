@@ -99,29 +99,42 @@ void PictureScaler::rebuild(const SourcePicture& source, const PixelTarget& targ
     scaled_rows_.assign(static_cast<std::size_t>(source.height) * area_.width, kBlack);
 }
 
-void PictureScaler::scale_row(const SourcePicture& source, int row) {
+void PictureScaler::scale_row(const SourcePicture& source, int row, int first_column,
+                              int past_column) {
     const std::uint8_t* indices = source.indices + static_cast<std::size_t>(row) * source.width;
     std::uint32_t* out = &scaled_rows_[static_cast<std::size_t>(row) * area_.width];
-    for (const Tap& tap : columns_) {
+    for (int x = first_column; x < past_column; ++x) {
+        const Tap& tap = columns_[static_cast<std::size_t>(x)];
         const std::uint32_t first = colours_[indices[tap.first]];
-        *out++ = tap.weight == 0 ? first : blend(first, colours_[indices[tap.second]], tap.weight);
+        out[x] = tap.weight == 0 ? first : blend(first, colours_[indices[tap.second]], tap.weight);
     }
 }
 
-void PictureScaler::blend_rows(int first, int last, const PixelTarget& target) const {
+// `area_rect` is in the picture area's own coordinates.
+void PictureScaler::blend_rows(const PixelRect& area_rect, const PixelTarget& target) const {
     const std::size_t width = static_cast<std::size_t>(area_.width);
-    for (int j = first; j < last; ++j) {
+    const std::size_t left = static_cast<std::size_t>(area_rect.left);
+    const std::size_t count = static_cast<std::size_t>(area_rect.right - area_rect.left);
+    for (int j = area_rect.top; j < area_rect.bottom; ++j) {
         const Tap& tap = rows_[static_cast<std::size_t>(j)];
         std::uint32_t* out =
-            target.pixels + static_cast<std::size_t>(area_.y + j) * target.pitch + area_.x;
-        const std::uint32_t* a = &scaled_rows_[static_cast<std::size_t>(tap.first) * width];
+            target.pixels + static_cast<std::size_t>(area_.y + j) * target.pitch + area_.x + left;
+        const std::uint32_t* a = &scaled_rows_[static_cast<std::size_t>(tap.first) * width + left];
         if (tap.weight == 0) {
-            std::memcpy(out, a, width * sizeof *out);
+            std::memcpy(out, a, count * sizeof *out);
             continue;
         }
-        const std::uint32_t* b = &scaled_rows_[static_cast<std::size_t>(tap.second) * width];
-        for (std::size_t x = 0; x < width; ++x) out[x] = blend(a[x], b[x], tap.weight);
+        const std::uint32_t* b = &scaled_rows_[static_cast<std::size_t>(tap.second) * width + left];
+        for (std::size_t x = 0; x < count; ++x) out[x] = blend(a[x], b[x], tap.weight);
     }
+}
+
+std::pair<int, int> PictureScaler::reached(const std::vector<Tap>& taps, int first, int past) {
+    const auto begin =
+        std::find_if(taps.begin(), taps.end(), [&](const Tap& tap) { return tap.second >= first; });
+    const auto end =
+        std::find_if(begin, taps.end(), [&](const Tap& tap) { return tap.first >= past; });
+    return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 
 void PictureScaler::fill_bars(const PixelTarget& target) const {
@@ -136,8 +149,8 @@ void PictureScaler::fill_bars(const PixelTarget& target) const {
     }
 }
 
-RowSpan PictureScaler::draw(const SourcePicture& source, RowSpan changed,
-                            const PixelTarget& target) {
+PixelRect PictureScaler::draw(const SourcePicture& source, const PixelRect& changed,
+                              const PixelTarget& target) {
     if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0) {
         return {};
     }
@@ -155,25 +168,24 @@ RowSpan PictureScaler::draw(const SourcePicture& source, RowSpan changed,
     }
     if (whole) {
         fill_bars(target);
-        for (int row = 0; row < source.height; ++row) scale_row(source, row);
-        blend_rows(0, area_.height, target);
+        for (int row = 0; row < source.height; ++row) scale_row(source, row, 0, area_.width);
+        blend_rows({0, 0, area_.width, area_.height}, target);
         valid_ = true;
-        return {0, target.height};
+        return {0, 0, target.width, target.height};
     }
 
+    const int left = std::max(changed.left, 0);
+    const int right = std::min(changed.right, source.width);
     const int top = std::max(changed.top, 0);
     const int bottom = std::min(changed.bottom, source.height);
-    if (top >= bottom) return {};
-    for (int row = top; row < bottom; ++row) scale_row(source, row);
-    // Taps only move forward down the picture, so the target rows that read a
-    // changed row are one run.
-    const auto reads_changed = [&](const Tap& tap) { return tap.second >= top; };
-    const auto first = std::find_if(rows_.begin(), rows_.end(), reads_changed) - rows_.begin();
-    const auto past = std::find_if(rows_.begin() + first, rows_.end(),
-                                   [&](const Tap& tap) { return tap.first >= bottom; }) -
-                      rows_.begin();
-    blend_rows(static_cast<int>(first), static_cast<int>(past), target);
-    return {area_.y + static_cast<int>(first), area_.y + static_cast<int>(past)};
+    if (left >= right || top >= bottom) return {};
+    const auto [first_column, past_column] = reached(columns_, left, right);
+    const auto [first_row, past_row] = reached(rows_, top, bottom);
+    for (int row = top; row < bottom; ++row) scale_row(source, row, first_column, past_column);
+    const PixelRect written{first_column, first_row, past_column, past_row};
+    if (written.empty()) return {};
+    blend_rows(written, target);
+    return {area_.x + first_column, area_.y + first_row, area_.x + past_column, area_.y + past_row};
 }
 
 }  // namespace driftbox::platform

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/vga_display.h"
@@ -19,12 +20,6 @@ struct PixelTarget {
     int width = 0;
     int height = 0;
     int pitch = 0;  // pixels from one row to the next
-};
-
-struct RowSpan {
-    int top = 0;
-    int bottom = 0;  // one past the last row
-    bool empty() const { return top >= bottom; }
 };
 
 struct SourcePicture {
@@ -56,10 +51,11 @@ class PictureScaler {
   public:
     explicit PictureScaler(PixelWord word = PixelWord::kArgb) : word_(word) {}
 
-    // Redraws the source rows in `changed` and whatever they reach, or
-    // everything when the sizes, the palette or the target's contents changed.
-    // Returns the target rows written.
-    RowSpan draw(const SourcePicture& source, RowSpan changed, const PixelTarget& target);
+    // Redraws the source pixels in `changed` and whatever target pixels they
+    // reach, or everything when the sizes, the palette or the target's
+    // contents changed. Returns the target pixels written.
+    PixelRect draw(const SourcePicture& source, const PixelRect& changed,
+                   const PixelTarget& target);
     // The target lost its pixels: the next draw redraws everything.
     void invalidate() { valid_ = false; }
 
@@ -71,10 +67,13 @@ class PictureScaler {
         std::uint32_t weight = 0;
     };
     static std::vector<Tap> build_taps(int source_size, int target_size);
+    // The run of target pixels whose taps read any of source pixels
+    // [first, past): taps only move forward, so they are one run.
+    static std::pair<int, int> reached(const std::vector<Tap>& taps, int first, int past);
 
     void rebuild(const SourcePicture& source, const PixelTarget& target);
-    void scale_row(const SourcePicture& source, int row);
-    void blend_rows(int first, int last, const PixelTarget& target) const;
+    void scale_row(const SourcePicture& source, int row, int first_column, int past_column);
+    void blend_rows(const PixelRect& area_rect, const PixelTarget& target) const;
     void fill_bars(const PixelTarget& target) const;
 
     PixelWord word_;

@@ -102,7 +102,9 @@ std::array<Rgb6, 256> default_palette() {
 
 VgaDisplay::VgaDisplay()
     : mode_(&screen_mode(3)), pixels_(kLargestFramebuffer, 0), palette_(default_palette()) {
-    changes_ = {true, true, true, 0, mode_->height};
+    changes_.mode = true;
+    changes_.palette = true;
+    mark_whole_screen();
 }
 
 bool VgaDisplay::set_mode(int number) {
@@ -113,8 +115,9 @@ bool VgaDisplay::set_mode(int number) {
     text_colour_ = 15;
     cursor_row_ = 1;
     cursor_column_ = 1;
-    changes_ = {true, true, true, 0, mode_->height};
-    ++version_;
+    changes_.mode = true;
+    changes_.palette = true;
+    mark_whole_screen();
     return true;
 }
 
@@ -123,7 +126,7 @@ void VgaDisplay::clear() {
     pixels_written_ += static_cast<std::uint64_t>(mode_->width * mode_->height);
     cursor_row_ = 1;
     cursor_column_ = 1;
-    mark_rows(0, mode_->height);
+    mark_whole_screen();
 }
 
 void VgaDisplay::set_palette_entry(int entry, std::uint32_t value) {
@@ -132,7 +135,6 @@ void VgaDisplay::set_palette_entry(int entry, std::uint32_t value) {
     Rgb6& slot = palette_[static_cast<std::size_t>(entry & 255)];
     if (slot == colour) return;
     slot = colour;
-    changes_.any = true;
     changes_.palette = true;
     ++version_;
 }
@@ -172,7 +174,7 @@ void VgaDisplay::put_character(unsigned char character) {
         }
     }
     pixels_written_ += static_cast<std::uint64_t>(cell_w * cell_h);
-    mark_rows(top, top + cell_h);
+    mark({left, top, left + cell_w, top + cell_h});
     ++cursor_column_;
 }
 
@@ -193,7 +195,7 @@ void VgaDisplay::scroll_up() {
     std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(screen_bytes - row_bytes),
               pixels_.begin() + static_cast<std::ptrdiff_t>(screen_bytes), 0);
     pixels_written_ += screen_bytes;
-    mark_rows(0, mode_->height);
+    mark_whole_screen();
 }
 
 void VgaDisplay::put_pixel(int x, int y, int colour) {
@@ -201,7 +203,7 @@ void VgaDisplay::put_pixel(int x, int y, int colour) {
     pixels_[static_cast<std::size_t>(y * mode_->width + x)] =
         static_cast<std::uint8_t>(colour & mode_->colour_mask);
     ++pixels_written_;
-    mark_rows(y, y + 1);
+    mark({x, y, x + 1, y + 1});
 }
 
 void VgaDisplay::put_span(int x1, int x2, int y, int colour) {
@@ -213,7 +215,7 @@ void VgaDisplay::put_span(int x1, int x2, int y, int colour) {
     std::uint8_t* row = &pixels_[static_cast<std::size_t>(y * mode_->width)];
     std::fill(row + x1, row + x2 + 1, static_cast<std::uint8_t>(colour & mode_->colour_mask));
     pixels_written_ += static_cast<std::uint64_t>(x2 - x1 + 1);
-    mark_rows(y, y + 1);
+    mark({x1, y, x2 + 1, y + 1});
 }
 
 void VgaDisplay::draw_line(int x1, int y1, int x2, int y2, int colour) {
@@ -297,7 +299,7 @@ void VgaDisplay::draw_image(int x, int y, std::span<const std::int16_t> array,
                         static_cast<std::size_t>(w));
         }
         pixels_written_ += count;
-        mark_rows(y, y + h);
+        mark({x, y, x + w, y + h});
         return;
     }
     std::size_t i = 0;
@@ -313,7 +315,7 @@ void VgaDisplay::draw_image(int x, int y, std::span<const std::int16_t> array,
         }
         if (py >= 0 && py < mode_->height) {
             pixels_written_ += static_cast<std::uint64_t>(w);
-            mark_rows(py, py + 1);
+            mark({std::max(x, 0), py, std::min(x + w, mode_->width), py + 1});
         }
     }
 }
@@ -323,16 +325,14 @@ std::uint8_t VgaDisplay::pixel(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y * mode_->width + x)];
 }
 
-void VgaDisplay::mark_rows(int top, int bottom) {
-    if (!changes_.any || changes_.top >= changes_.bottom) {
-        changes_.top = top;
-        changes_.bottom = bottom;
-    } else {
-        changes_.top = std::min(changes_.top, top);
-        changes_.bottom = std::max(changes_.bottom, bottom);
-    }
-    changes_.any = true;
+void VgaDisplay::mark(const PixelRect& rect) {
+    changes_.area.add(rect);
     ++version_;
+}
+
+void VgaDisplay::mark_whole_screen() {
+    changes_.area.clear();
+    mark({0, 0, mode_->width, mode_->height});
 }
 
 DisplayChanges VgaDisplay::take_changes() {

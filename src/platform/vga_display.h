@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/changed_area.h"
+
 namespace driftbox::platform {
 
 // The screen modes the program uses: 3 is the text mode it starts in, 12 is
@@ -45,11 +47,10 @@ std::array<Rgb6, 256> default_palette();
 
 // What changed on the display since the last call of take_changes.
 struct DisplayChanges {
-    bool any = false;
     bool mode = false;
     bool palette = false;
-    int top = 0;     // first changed pixel row
-    int bottom = 0;  // one past the last changed pixel row
+    ChangedArea area;  // every pixel written, in display pixels
+    bool any() const { return mode || palette || !area.empty(); }
 };
 
 // The framebuffer of palette indices, the palette and the text cursor: a VGA
@@ -103,7 +104,8 @@ class VgaDisplay {
     void put_character(unsigned char character);
     void new_line();
     void scroll_up();
-    void mark_rows(int top, int bottom);
+    void mark(const PixelRect& rect);
+    void mark_whole_screen();
 
     const ScreenMode* mode_;
     std::vector<std::uint8_t> pixels_;

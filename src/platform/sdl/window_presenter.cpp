@@ -1,5 +1,7 @@
 #include "platform/sdl/window_presenter.h"
 
+#include <array>
+
 namespace driftbox::platform {
 
 namespace {
@@ -54,7 +56,6 @@ void WindowPresenter::present(VgaDisplay& display) {
     const DisplayChanges changes = display.take_changes();
     presented_version_ = display.version();
     presented_any_ = true;
-    const RowSpan changed = changes.any ? RowSpan{changes.top, changes.bottom} : RowSpan{};
 
     if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) {
         scaler_.invalidate();
@@ -64,15 +65,39 @@ void WindowPresenter::present(VgaDisplay& display) {
                              canvas->pitch / 4};
     const SourcePicture source{display.pixels(), display.width(), display.height(),
                                &display.palette()};
-    const RowSpan written = scaler_.draw(source, changed, target);
+    const PixelRect whole{0, 0, surface->w, surface->h};
+    std::array<SDL_Rect, ChangedArea::kMaxRects> rects{};
+    std::size_t count = 0;
+    // Nothing but the palette changed: the scaler redraws everything for that.
+    const PixelRect nothing{};
+    const PixelRect* first = changes.area.empty() ? &nothing : changes.area.begin();
+    const PixelRect* last = changes.area.empty() ? &nothing + 1 : changes.area.end();
+    for (const PixelRect* changed = first; changed != last; ++changed) {
+        const PixelRect written = scaler_.draw(source, *changed, target);
+        if (written.empty()) continue;
+        if (written == whole) {
+            rects[0] = {0, 0, surface->w, surface->h};
+            count = 1;
+            break;
+        }
+        rects[count++] = {written.left, written.top, written.right - written.left,
+                          written.bottom - written.top};
+    }
     if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 
-    SDL_Rect rows{0, written.top, surface->w, written.bottom - written.top};
-    if (canvas != surface && !written.empty()) SDL_BlitSurface(canvas, &rows, surface, &rows);
+    if (canvas != surface) {
+        for (std::size_t i = 0; i < count; ++i)
+            SDL_BlitSurface(canvas, &rects[i], surface, &rects[i]);
+    }
     if (redraw_all_ || put_whole_) {
         SDL_UpdateWindowSurface(window_);
-    } else if (!written.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+        pixels_sent_ += static_cast<std::uint64_t>(whole.area());
+    } else if (count > 0) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            pixels_sent_ +=
+                static_cast<std::uint64_t>(rects[i].w) * static_cast<std::uint64_t>(rects[i].h);
+        }
     }
     redraw_all_ = false;
     put_whole_ = false;

@@ -34,6 +34,9 @@ class WindowPresenter {
     // picture, the screen does not.
     void window_exposed() { put_whole_ = true; }
 
+    // Window pixels handed to the window system so far, for measuring tools.
+    std::uint64_t pixels_sent() const { return pixels_sent_; }
+
   private:
     SDL_Surface* canvas_for(SDL_Surface* surface);
 
@@ -48,6 +51,7 @@ class WindowPresenter {
     int last_height_ = 0;
     // Drawn into and blitted across when the window's pixels are not 32-bit RGB.
     SDL_Surface* staging_ = nullptr;
+    std::uint64_t pixels_sent_ = 0;
 };
 
 }  // namespace driftbox::platform

@@ -164,10 +164,16 @@ void WebHost::present_if_due(const VgaDisplay& display) {
     presented_version_ = display.version();
     presented_any_ = true;
     last_present_ = t;
-    const RowSpan changed = changes.any ? RowSpan{changes.top, changes.bottom} : RowSpan{};
     const SourcePicture source{display.pixels(), display.width(), display.height(),
                                &display.palette()};
-    const RowSpan written = scaler_.draw(source, changed, {canvas_.data(), width, height, width});
+    const PixelTarget target{canvas_.data(), width, height, width};
+    // The page takes whole rows: those of every rectangle drawn. With nothing
+    // but the palette changed, the scaler redraws everything.
+    PixelRect written{};
+    if (changes.area.empty()) written = scaler_.draw(source, {}, target);
+    for (const PixelRect& changed : changes.area) {
+        written = bounding_rect(written, scaler_.draw(source, changed, target));
+    }
     if (written.empty()) return;
     driftbox_js_show(canvas_.data(), width, height, written.top, written.bottom, display.width(),
                      display.height());
