@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/timing.h"
 #include "platform/tone.h"
 #include "platform/volume.h"
 
@@ -11,6 +12,11 @@ namespace driftbox::platform {
 // The speaker's sound through an SDL audio device. When no device can be
 // opened the game runs silently with the same timing: open() returns false
 // and `problem()` says why, in one line.
+//
+// A second after the last tone has died away the device is closed and the
+// sound driver shut down, so that waiting for a key wakes nothing; the next
+// tone opens them again, on a thread of the output's own, and still starts
+// within a few milliseconds of its moment.
 class AudioOutput {
   public:
     explicit AudioOutput(int volume_percent = kDefaultVolumePercent);
@@ -20,8 +26,11 @@ class AudioOutput {
 
     bool open();
     const std::string& problem() const;
-    // Called on the game's thread for every tone the machine starts.
-    void play(const Tone& tone);
+    // Called on the game's thread for every tone the machine starts. The
+    // tone's times and `now` are on the host's clock.
+    void play(const Tone& tone, Nanoseconds now);
+    // For measuring tools: whether a device is open at the moment.
+    bool device_open() const;
 
   private:
     struct Device;

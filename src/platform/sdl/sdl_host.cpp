@@ -254,7 +254,7 @@ void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDispla
 }
 
 void SdlHost::play(const Tone& tone) {
-    if (audio_ != nullptr) audio_->play(tone);
+    if (audio_ != nullptr) audio_->play(tone, now());
 }
 
 }  // namespace driftbox::platform
