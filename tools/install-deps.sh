@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh play|test|bench|web|fuzz|deb
 set -euo pipefail
 
-common=(g++ cmake make pkg-config libsdl2-dev libpng-dev fonts-spleen gzip)
+common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev fonts-spleen gzip)
 # The browser build: emscripten, Node.js for emcc and the page's test tools.
 web=(emscripten nodejs npm)
 # The key-script fuzzer: clang 14 and its libFuzzer runtime.

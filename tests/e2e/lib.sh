@@ -45,10 +45,11 @@ fail() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Xvfb picks a free display number itself and tells it on a pipe, so cases
-# running side by side never race for one.
+# running side by side never race for one. start_x [DEPTH]: 24-bit colour
+# unless told.
 start_x() {
-    local number_file=$WORK/display
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$number_file" 2>"$WORK/xvfb.log" &
+    local number_file=$WORK/display depth=${1:-24}
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "1920x1080x$depth" 3>"$number_file" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     local deadline=$(($(now_ms) + 10000))
     until [ -s "$number_file" ]; do
@@ -67,15 +68,23 @@ start_window_manager() {
         exit 77
     fi
     # evilwm's default font, "variable", is one of the 75 dpi fonts, which
-    # xfonts-base does not have; "fixed" is there.
+    # xfonts-base does not have; "fixed" is there. Without it evilwm ends at
+    # once and leaves its mark on the root window behind, so the check below
+    # asks the manager's own window.
     evilwm -fn fixed >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    local deadline=$(($(now_ms) + 5000))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+    local deadline=$(($(now_ms) + 5000)) manager
+    while :; do
         kill -0 "$WM_PID" 2>/dev/null || fail "evilwm did not start: $(cat "$WORK/wm.log")"
+        manager=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+        # The manager's own window names itself once it is running.
+        [ -n "$manager" ] && xprop -id "$manager" _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+            grep -q "$manager" && break
         [ "$(now_ms)" -lt "$deadline" ] || fail "evilwm did not take the screen"
         sleep 0.05
     done
+    sleep 0.2
+    kill -0 "$WM_PID" 2>/dev/null || fail "evilwm ended: $(cat "$WORK/wm.log")"
 }
 
 # start_program [OPTION...]: with the dummy audio driver unless AUDIO names one.
@@ -159,15 +168,16 @@ leave_through_the_advert() {
 eight_bit() { echo $((($1 * 255 + 31) / 63)); }
 
 # expect_colour NAME X Y R6 G6 B6 WHAT: one logical pixel, within 1 of each
-# component for the rounding of the conversion.
+# component for the rounding of the conversion (COLOUR_TOLERANCE where the
+# screen keeps fewer bits).
 expect_colour() {
-    local name=$1 x=$2 y=$3 what=$7
+    local name=$1 x=$2 y=$3 what=$7 tolerance=${COLOUR_TOLERANCE:-1}
     local want=("$(eight_bit "$4")" "$(eight_bit "$5")" "$(eight_bit "$6")")
     local got
     read -r -a got <<<"$(pixel_at "$name" "$x" "$y")"
     for i in 0 1 2; do
         local d=$((got[i] - want[i]))
-        if [ "$d" -lt -1 ] || [ "$d" -gt 1 ]; then
+        if [ "$d" -lt "-$tolerance" ] || [ "$d" -gt "$tolerance" ]; then
             fail "$what at ($x, $y): ${got[*]}, not ${want[*]}"
         fi
     done

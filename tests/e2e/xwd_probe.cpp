@@ -73,7 +73,14 @@ int mask_shift(std::uint32_t mask) {
     return shift;
 }
 
-// A TrueColor ZPixmap of 24 or 32 bits a pixel, as Xvfb's default visual gives.
+std::uint16_t big_endian_16(const std::vector<unsigned char>& data, std::size_t offset) {
+    if (offset + 2 > data.size()) throw std::runtime_error("window dump cut short");
+    return static_cast<std::uint16_t>(data[offset] << 8 | data[offset + 1]);
+}
+
+// A ZPixmap of 8, 16, 24 or 32 bits a pixel: TrueColor and DirectColor by
+// their masks (5-6-5, 8-8-8, 10-10-10 all widen to 8 bits a channel), the
+// other visual classes through the colour map the dump carries.
 Picture read_xwd(const std::string& path) {
     const std::vector<unsigned char> data = read_file(path);
     enum Field {
@@ -98,16 +105,37 @@ Picture read_xwd(const std::string& path) {
         kColormapEntries,
         kColours,
     };
+    constexpr std::uint32_t kTrueColor = 4;
+    constexpr std::uint32_t kDirectColor = 5;
     auto field = [&](Field f) { return big_endian(data, static_cast<std::size_t>(f) * 4); };
     if (field(kFileVersion) != 7 || field(kPixmapFormat) != 2) {
         throw std::runtime_error(path + " is not a ZPixmap window dump");
     }
     const std::uint32_t bits = field(kBitsPerPixel);
-    if (bits != 32 && bits != 24) throw std::runtime_error(path + ": not 24 or 32 bits a pixel");
+    if (bits != 32 && bits != 24 && bits != 16 && bits != 8) {
+        throw std::runtime_error(path + ": not 8, 16, 24 or 32 bits a pixel");
+    }
+    const std::uint32_t visual_class = field(kVisualClass);
+    const bool by_masks = visual_class == kTrueColor || visual_class == kDirectColor;
+    // Colour map entries: pixel (4 bytes), red, green, blue (2 each), flags, pad.
+    const std::size_t colour_map = field(kHeaderSize);
+    std::vector<Rgb> colours;
+    if (!by_masks) {
+        colours.resize(256);
+        for (std::size_t i = 0; i < field(kColours); ++i) {
+            const std::size_t at = colour_map + 12 * i;
+            const std::uint32_t pixel = big_endian(data, at);
+            if (pixel < colours.size()) {
+                colours[pixel] = {big_endian_16(data, at + 4) >> 8,
+                                  big_endian_16(data, at + 6) >> 8,
+                                  big_endian_16(data, at + 8) >> 8};
+            }
+        }
+    }
     Picture picture;
     picture.width = static_cast<int>(field(kWidth));
     picture.height = static_cast<int>(field(kHeight));
-    const std::size_t start = field(kHeaderSize) + 12 * std::size_t{field(kColours)};
+    const std::size_t start = colour_map + 12 * std::size_t{field(kColours)};
     const std::size_t line = field(kBytesPerLine);
     const std::size_t bytes = bits / 8;
     const bool msb_first = field(kByteOrder) == 1;
@@ -125,11 +153,17 @@ Picture read_xwd(const std::string& path) {
                 const std::uint32_t byte = data[at + i];
                 value |= msb_first ? byte << (8 * (bytes - 1 - i)) : byte << (8 * i);
             }
+            if (!by_masks) {
+                picture.pixels.push_back(colours.at(value & 0xff));
+                continue;
+            }
             int channel[3];
             for (int c = 0; c < 3; ++c) {
                 const std::uint32_t m = masks[c];
-                channel[c] = static_cast<int>((value & m) >> mask_shift(m)) * 255 /
-                             static_cast<int>(m >> mask_shift(m));
+                const std::uint32_t top = m >> mask_shift(m);
+                // To the nearest 8-bit level.
+                channel[c] =
+                    static_cast<int>((((value & m) >> mask_shift(m)) * 255 + top / 2) / top);
             }
             picture.pixels.push_back({channel[0], channel[1], channel[2]});
         }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/program_exit.h"
 #include "platform/sdl/audio_output.h"
+#include "platform/sdl/game_window.h"
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/stop_signals.h"
@@ -28,15 +31,13 @@ constexpr Nanoseconds kPumpInterval = kMillisecond / 2;
 // wait would look for some every millisecond; the host looks this often, for
 // events that other threads push.
 constexpr Nanoseconds kNoInputLookInterval = 100 * kMillisecond;
+// How long a window manager has to answer a full-screen request.
+constexpr Nanoseconds kFullscreenAnswer = 1000 * kMillisecond;
 // Putting a picture on the screen takes a round trip to the window system.
 constexpr Nanoseconds kPresentMargin = 2 * kMillisecond;
 constexpr int kAssumedRefreshHz = 60;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
-
-std::string sdl_problem(const char* what) {
-    return std::string(what) + ": " + SDL_GetError();
-}
 
 // Ends a wait for events when a stop signal comes.
 void push_quit() {
@@ -65,8 +66,6 @@ SdlHost::Video::~Video() {
 SdlHost::SdlHost(const WindowOptions& options) {
     tighten_timer_slack();
     has_input_ = !video_driver_has_no_input();
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // A window larger than the desktop would open partly off the screen: take
     // the largest whole scale of 640x480 that fits (the player may still resize).
     int width = options.width;
@@ -78,14 +77,21 @@ SdlHost::SdlHost(const WindowOptions& options) {
             height -= 480;
         }
     }
-    window_.reset(SDL_CreateWindow("DRIFTBOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, flags));
-    if (!window_) throw std::runtime_error(sdl_problem("cannot open a window"));
+    window_.reset(open_game_window(width, height));
+    x11_ = X11Window(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
     set_window_icon(window_.get());
-    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    // Without a window manager to grant it, a full-screen request would leave
+    // SDL drawing for the whole screen in a window that stays as it is.
+    if (options.fullscreen && x11_.grants_fullscreen()) {
+        SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(SDL_DISABLE);
+        size_check_until_ = monotonic_now() + kFullscreenAnswer;
+    }
+    SDL_ShowWindow(window_.get());
     presenter_ = std::make_unique<WindowPresenter>(window_.get());
     presenter_->clear_window();
+    check_window_size();
 
     // The game has no use for the mouse; its events would only wake waits.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
@@ -117,8 +123,38 @@ void SdlHost::measure_frame_period() {
 
 void SdlHost::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    // Where nothing would grant it, the window stays as it is, and whole.
+    if (!fullscreen && !x11_.grants_fullscreen()) return;
     SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    presenter_->window_resized();
+    size_check_until_ = monotonic_now() + kFullscreenAnswer;
+    check_window_size();
+}
+
+void SdlHost::check_window_size() {
+    const std::optional<std::pair<int, int>> real = x11_.size();
+    if (!real) {
+        size_check_until_ = 0;
+        return;
+    }
+    presenter_->set_window_size(real->first, real->second);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    if (width == real->first && height == real->second) {
+        size_check_until_ = 0;
+        return;
+    }
+    if (size_check_until_ == 0 || monotonic_now() < size_check_until_) return;
+    // The window manager let the request go: back to a window, at the size
+    // the window has, so that SDL's idea of it is right again.
+    size_check_until_ = 0;
+    if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+    SDL_SetWindowSize(window_.get(), real->first, real->second);
     presenter_->window_resized();
 }
 
@@ -128,6 +164,7 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
             throw ProgramExit{0};
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             presenter_->window_resized();
+            check_window_size();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             presenter_->window_exposed();
@@ -184,6 +221,7 @@ Nanoseconds SdlHost::next_present(const VgaDisplay& display) const {
 void SdlHost::present_if_due(const VgaDisplay& display) {
     const Nanoseconds t = now();
     if (t < next_present(display)) return;
+    if (size_check_until_ != 0) check_window_size();
     // The machine owns the display and lends it out read-only; the record of
     // changed rows is the presenter's alone to take.
     try {

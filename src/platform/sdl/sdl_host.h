@@ -9,6 +9,7 @@
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/window_presenter.h"
+#include "platform/sdl/x11_window.h"
 
 namespace driftbox::platform {
 
@@ -46,6 +47,7 @@ class SdlHost : public Host {
     // For measuring tools: told the host's time just after each picture is
     // put on the screen. Unset, it costs nothing.
     std::function<void(Nanoseconds)> on_present;
+    const PresentCounts& present_counts() const { return presenter_->counts(); }
 
   private:
     struct Video {
@@ -59,6 +61,9 @@ class SdlHost : public Host {
     void pump_events(KeyBuffer& keys);
     void handle_window_event(const SDL_WindowEvent& event);
     void toggle_fullscreen();
+    // Draws for the size the window system gave the window; a full-screen
+    // request still unanswered when its time is up is taken back.
+    void check_window_size();
     void measure_frame_period();
     // When the display's picture should next be put on the screen; kNever
     // while there is nothing new to show.
@@ -70,6 +75,8 @@ class SdlHost : public Host {
     Gamepads gamepads_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<WindowPresenter> presenter_;
+    X11Window x11_;
+    Nanoseconds size_check_until_ = 0;  // monotonic clock; 0 when settled
     Nanoseconds origin_ = 0;
     double midnight_seconds_ = 0;
     Nanoseconds frame_period_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_presenter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace driftbox::platform {
@@ -22,6 +23,13 @@ void WindowPresenter::clear_window() {
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
+}
+
+void WindowPresenter::set_window_size(int width, int height) {
+    if (width == window_width_ && height == window_height_) return;
+    window_width_ = width;
+    window_height_ = height;
+    redraw_all_ = true;
 }
 
 bool WindowPresenter::needs_present(const VgaDisplay& display) const {
@@ -61,11 +69,13 @@ void WindowPresenter::present(VgaDisplay& display) {
         scaler_.invalidate();
         return;
     }
-    const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h,
+    const int width = window_width_ > 0 ? std::min(window_width_, canvas->w) : canvas->w;
+    const int height = window_height_ > 0 ? std::min(window_height_, canvas->h) : canvas->h;
+    const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), width, height,
                              canvas->pitch / 4};
     const SourcePicture source{display.pixels(), display.width(), display.height(),
                                &display.palette()};
-    const PixelRect whole{0, 0, surface->w, surface->h};
+    const PixelRect whole{0, 0, width, height};
     std::array<SDL_Rect, ChangedArea::kMaxRects> rects{};
     std::size_t count = 0;
     // Nothing but the palette changed: the scaler redraws everything for that.
@@ -76,7 +86,7 @@ void WindowPresenter::present(VgaDisplay& display) {
         const PixelRect written = scaler_.draw(source, *changed, target);
         if (written.empty()) continue;
         if (written == whole) {
-            rects[0] = {0, 0, surface->w, surface->h};
+            rects[0] = {0, 0, width, height};
             count = 1;
             break;
         }
@@ -90,14 +100,20 @@ void WindowPresenter::present(VgaDisplay& display) {
             SDL_BlitSurface(canvas, &rects[i], surface, &rects[i]);
     }
     if (redraw_all_ || put_whole_) {
-        SDL_UpdateWindowSurface(window_);
-        pixels_sent_ += static_cast<std::uint64_t>(whole.area());
+        count = 1;
+        rects[0] = {0, 0, width, height};
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), 1);
     } else if (count > 0) {
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(count));
-        for (std::size_t i = 0; i < count; ++i) {
-            pixels_sent_ +=
-                static_cast<std::uint64_t>(rects[i].w) * static_cast<std::uint64_t>(rects[i].h);
-        }
+    }
+    if (count > 0) ++counts_.presents;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto across = static_cast<std::uint64_t>(rects[i].w);
+        const auto down = static_cast<std::uint64_t>(rects[i].h);
+        ++counts_.rects;
+        counts_.pixels += across * down;
+        counts_.rect_widths += across;
+        counts_.rect_heights += down;
     }
     redraw_all_ = false;
     put_whole_ = false;

@@ -9,6 +9,15 @@
 
 namespace driftbox::platform {
 
+// What has been handed to the window system so far, for measuring tools.
+struct PresentCounts {
+    std::uint64_t presents = 0;
+    std::uint64_t rects = 0;
+    std::uint64_t pixels = 0;
+    std::uint64_t rect_widths = 0;  // summed over the rectangles
+    std::uint64_t rect_heights = 0;
+};
+
 // Shows the display in a window through the window's own surface: no GPU
 // renderer, which on software GL costs a core's worth of threads for a picture
 // that changes a few rows at a time.
@@ -30,12 +39,15 @@ class WindowPresenter {
 
     // The window's size changed: its surface is made anew.
     void window_resized() { redraw_all_ = true; }
+    // The size the window system has given the window, where SDL's surface
+    // may be larger (a full-screen request that went unanswered): the picture
+    // is drawn for the window. 0 for "as large as the surface".
+    void set_window_size(int width, int height);
     // The window was uncovered or restored: the surface still holds the
     // picture, the screen does not.
     void window_exposed() { put_whole_ = true; }
 
-    // Window pixels handed to the window system so far, for measuring tools.
-    std::uint64_t pixels_sent() const { return pixels_sent_; }
+    const PresentCounts& counts() const { return counts_; }
 
   private:
     SDL_Surface* canvas_for(SDL_Surface* surface);
@@ -49,9 +61,11 @@ class WindowPresenter {
     SDL_Surface* last_surface_ = nullptr;
     int last_width_ = 0;
     int last_height_ = 0;
+    int window_width_ = 0;
+    int window_height_ = 0;
     // Drawn into and blitted across when the window's pixels are not 32-bit RGB.
     SDL_Surface* staging_ = nullptr;
-    std::uint64_t pixels_sent_ = 0;
+    PresentCounts counts_;
 };
 
 }  // namespace driftbox::platform
