@@ -26,7 +26,9 @@ constexpr Nanoseconds kMillisecond = 1'000'000;
 // last stretch before a deadline is slept on the precise clock instead.
 constexpr Nanoseconds kPreciseStretch = 2 * kMillisecond;
 // Keys wait at most this long in the window system while the game is busy.
-constexpr Nanoseconds kPumpInterval = kMillisecond / 2;
+constexpr Nanoseconds kPumpInterval = 2 * kMillisecond;
+// SDL is asked this often even when the window system has sent nothing.
+constexpr Nanoseconds kPumpAnyway = 50 * kMillisecond;
 // SDL's offscreen and dummy drivers have no input of their own, and SDL's event
 // wait would look for some every millisecond; the host looks this often, for
 // events that other threads push.
@@ -189,13 +191,18 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
 
 void SdlHost::pump_events(KeyBuffer& keys) {
     // Asking the window system costs a few system calls; the game's polling
-    // loops would ask thousands of times a second for nothing.
+    // loops would ask thousands of times a second for nothing. SDL is asked
+    // when the X connection has something, and now and then for what SDL
+    // makes up itself; the controllers are read at every look.
     if (const int code = stop_signal_exit_code()) throw ProgramExit{code};
     const Nanoseconds t = now();
-    if (t - last_pump_ >= kPumpInterval) {
+    if (t - last_look_ >= kPumpInterval) {
+        last_look_ = t;
         gamepads_.read();
-        SDL_PumpEvents();
-        last_pump_ = t;
+        if (t - last_pump_ >= kPumpAnyway || x11_.events_waiting()) {
+            SDL_PumpEvents();
+            last_pump_ = t;
+        }
     }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -261,7 +268,7 @@ void SdlHost::sleep_until(Nanoseconds wake, bool wake_on_event) {
         // Returns early when an event comes, having fetched it already.
         SDL_WaitEventTimeout(nullptr, timeout);
         gamepads_.read();
-        last_pump_ = now();
+        last_pump_ = last_look_ = now();
         return;
     }
     sleep_until_monotonic(origin_ + wake);

@@ -82,6 +82,7 @@ class SdlHost : public Host {
     Nanoseconds frame_period_ = 0;
     Nanoseconds last_present_ = 0;
     Nanoseconds last_pump_ = 0;
+    Nanoseconds last_look_ = 0;  // when the X connection was last looked at
     bool minimised_ = false;
     bool has_input_ = true;
     AudioOutput* audio_ = nullptr;
