@@ -5,24 +5,32 @@
 //   driftbox_bench session XVFB_PID    a whole desktop session, typed through X
 //   driftbox_bench startup             start-up time and the notice's sound
 //   driftbox_bench headless RUNS       whole games on the headless machine
+//   driftbox_bench limit-wait XVFB_PID a window that only waits
+//   driftbox_bench limit-draw XVFB_PID FILE
+//                                      a window that only sends what the
+//                                      sessions in FILE sent while a piece drifted
 //   driftbox_bench table FILE          the table of every run's figures
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "after_silence.h"
 #include "app/run_program.h"
 #include "headless_speed.h"
 #include "key_sender.h"
+#include "limit_programs.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/audio_output.h"
@@ -32,7 +40,9 @@
 #include "results.h"
 #include "results_table.h"
 #include "session_script.h"
+#include "sound_recorder.h"
 #include "state/program.h"
+#include "stats.h"
 #include "tone_analysis.h"
 
 namespace {
@@ -45,8 +55,9 @@ constexpr int kSampleRate = 48000;
 // What the desktop program builds, in its order, with the recorder between
 // the machine and the host.
 struct DesktopGame {
-    DesktopGame() : recording(host) {
+    explicit DesktopGame(platform::AudioOutput::Listener listener = nullptr) : recording(host) {
         audio = std::make_unique<platform::AudioOutput>();
+        if (listener) audio->set_listener(std::move(listener));
         if (!audio->open()) throw std::runtime_error(audio->problem());
         host.set_audio(audio.get());
         recording.watch(program);
@@ -92,10 +103,28 @@ void play(Program& program) {
     }
 }
 
+void report_after_silence(const SoundRecorder& sound, const RecordingHost::State& state,
+                          Results& results) {
+    const AfterSilence found = analyse_after_silence(sound.recording(), state.tones, kSampleRate);
+    for (double late : found.lateness_ms) results.add("sound.first_tone_late_ms", late);
+    for (const ToneStreamFigures& run : found.title_runs) {
+        if (!run.problem.empty()) {
+            std::fprintf(stderr, "driftbox_bench: the title's tones after silence: %s\n",
+                         run.problem.c_str());
+            results.add("sound.title.gap", run.worst_gap > 0 ? run.worst_gap : 1e9);
+            continue;
+        }
+        results.add("sound.title.length_error", run.worst_length_error);
+        results.add("sound.title.gap", run.worst_gap);
+    }
+}
+
 int session(pid_t xvfb) {
     Results results;
+    SoundRecorder sound;
     {
-        DesktopGame game;
+        DesktopGame game([&](platform::Nanoseconds handed, const float* samples,
+                             std::size_t count) { sound.add(handed, samples, count); });
         SDL_Window* window = game_window();
         const double frame_ms = host_frame_ms(window);
         results.add("host.frame_ms", frame_ms);
@@ -110,8 +139,29 @@ int session(pid_t xvfb) {
         });
         play(game.program);
         script.join();
+        report_after_silence(sound, game.recording.snapshot(), results);
     }
     return 0;
+}
+
+// The medians of the drifting piece's presents, from the sessions' figures.
+DrawingLoad drift_load(const char* path) {
+    std::ifstream file(path);
+    std::map<std::string, std::vector<double>> runs;
+    std::string name;
+    double value = 0;
+    while (file >> name >> value) runs[name].push_back(value);
+    for (const char* needed : {"drift.rect_width", "drift.rect_height", "drift.rects_per_present",
+                               "drift.presents_per_s"}) {
+        if (runs[needed].empty())
+            throw std::runtime_error(std::string("no ") + needed + " in " + path);
+    }
+    DrawingLoad load;
+    load.width = static_cast<int>(std::lround(median_of(runs["drift.rect_width"])));
+    load.height = static_cast<int>(std::lround(median_of(runs["drift.rect_height"])));
+    load.per_present = static_cast<int>(std::lround(median_of(runs["drift.rects_per_present"])));
+    load.per_second = median_of(runs["drift.presents_per_s"]);
+    return load;
 }
 
 std::vector<float> read_stream(const char* path) {
@@ -171,7 +221,8 @@ int startup_launcher(const char* self) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: driftbox_bench session XVFB_PID | startup | headless RUNS | table FILE\n");
+                 "usage: driftbox_bench session XVFB_PID | startup | headless RUNS |\n"
+                 "       limit-wait XVFB_PID | limit-draw XVFB_PID FILE | table FILE\n");
     return 2;
 }
 
@@ -187,6 +238,17 @@ int main(int argc, char** argv) {
         if (mode == "headless" && argc == 3) {
             Results results;
             measure_headless_speed(std::atoi(argv[2]), results);
+            return 0;
+        }
+        if (mode == "limit-wait" && argc == 3) {
+            Results results;
+            measure_waiting_limit(static_cast<pid_t>(std::atol(argv[2])), results);
+            return 0;
+        }
+        if (mode == "limit-draw" && argc == 4) {
+            Results results;
+            measure_drawing_limit(static_cast<pid_t>(std::atol(argv[2])), drift_load(argv[3]),
+                                  results);
             return 0;
         }
         if (mode == "table" && argc == 3) return print_results_table(argv[2]) ? 0 : 3;

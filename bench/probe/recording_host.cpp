@@ -76,6 +76,7 @@ void RecordingHost::presented() {
     const long long clock = monotonic_ns();
     const std::lock_guard lock(mutex_);
     if (state_.first_present < 0) state_.first_present = clock;
+    state_.presented = inner_.present_counts();
     if (display_ == nullptr) return;
     const std::uint64_t shown = display_->version();
     std::erase_if(effects_, [&](const PendingEffect& effect) {

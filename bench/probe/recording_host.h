@@ -47,6 +47,7 @@ class RecordingHost : public platform::Host {
         bool piece_steerable = false;
         int keys_taken = 0;
         platform::Nanoseconds first_present = -1;  // monotonic clock
+        platform::PresentCounts presented;
         std::vector<PieceStep> steps;
         std::vector<LatencySample> latencies;
         std::vector<platform::Tone> tones;

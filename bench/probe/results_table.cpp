@@ -24,6 +24,7 @@ struct Row {
     std::string goal;
     std::string measured;
     std::string met;
+    std::string limit;  // what the least program measured beside it, and the ratio
     std::string xvfb;
 };
 
@@ -67,31 +68,103 @@ bool print_results_table(const std::string& path) {
     auto add = [&](const std::string& figure, const std::string& goal, const std::string& name,
                    const std::function<std::string(double)>& show,
                    const std::function<bool(double)>& meets, const std::string& xvfb_name = "") {
-        Row row{figure, goal, "not measured", "no", ""};
+        Row row{figure, goal, "not measured", "no", "", ""};
         if (has(name)) {
             const double value = median(name);
             row.measured = show(value);
             row.met = meets ? (meets(value) ? "yes" : "no") : "-";
         }
-        if (!xvfb_name.empty() && has(xvfb_name)) row.xvfb = format("%.2f %%", median(xvfb_name));
+        if (!xvfb_name.empty() && has(xvfb_name)) row.xvfb = format("%.3f %%", median(xvfb_name));
         rows.push_back(row);
     };
-    auto percent = [](double v) { return format("%.2f %% of a core", v); };
+    // The ratio to a limit, where the limit is large enough to divide by.
+    auto times = [](double value, double limit) {
+        return limit >= 0.0005 ? format("%.1f x", value / limit) : std::string("-");
+    };
 
     const std::pair<const char*, const char*> waits[] = {
         {"notice", "start-up notice"}, {"title", "title screen"}, {"pause", "PAUSE"},
         {"shape", "\"SHAPE 0-5?\""},   {"gameover", "game over"}, {"keysetup", "key set-up"},
         {"advert", "exit advert"},
     };
+    const bool wait_limit = has("limit.wait.cpu") && has("limit.wait.wakeups");
+    const double wait_cpu_limit = wait_limit ? median("limit.wait.cpu") : 0;
+    const double wait_wakeup_limit = wait_limit ? median("limit.wait.wakeups") : 0;
     for (const auto& [name, label] : waits) {
-        add(
-            std::string("CPU waiting for a key: ") + label, "<= 1 % over 10 s",
-            std::string("cpu.") + name, percent, [](double v) { return v <= 1.0; },
-            std::string("xvfb.") + name);
+        const std::string cpu = std::string("cpu.") + name;
+        const std::string wakeups = std::string("wakeups.") + name;
+        Row row{std::string("Waiting for a key: ") + label,
+                "<= 0.1 % and <= 5 wakeups/s",
+                "not measured",
+                "no",
+                "",
+                ""};
+        if (has(cpu) && has(wakeups)) {
+            const double c = median(cpu);
+            const double w = median(wakeups);
+            row.measured = format("%.3f %%, %.1f wakeups/s", c, w);
+            row.met = c <= 0.1 && w <= 5 ? "yes" : "no";
+            if (wait_limit) {
+                row.limit = format("%.3f %%, %.1f/s: ", wait_cpu_limit, wait_wakeup_limit) +
+                            times(c, wait_cpu_limit);
+            }
+        }
+        if (has(std::string("xvfb.") + name)) {
+            row.xvfb = format("%.3f %%", median(std::string("xvfb.") + name));
+        }
+        rows.push_back(row);
     }
-    add(
-        "CPU while a steerable piece drifts (1280x960)", "<= 5 %", "cpu.drift", percent,
-        [](double v) { return v <= 5.0; }, "xvfb.drift");
+    {
+        Row row{"CPU while a steerable piece drifts (1280x960): program + X server",
+                "<= 1.2 %",
+                "not measured",
+                "no",
+                "",
+                ""};
+        if (has("cpu.drift") && has("xvfb.drift")) {
+            const double program = median("cpu.drift");
+            const double x = median("xvfb.drift");
+            row.measured = format("%.2f %% + %.2f %% = %.2f %%", program, x, program + x);
+            row.met = program + x <= 1.2 ? "yes" : "no";
+            row.xvfb = format("%.3f %%", x);
+            if (has("limit.draw.cpu") && has("limit.draw.xvfb")) {
+                const double limit = median("limit.draw.cpu") + median("limit.draw.xvfb");
+                row.limit = format("%.2f %% + %.2f %% = %.2f %%: ", median("limit.draw.cpu"),
+                                   median("limit.draw.xvfb"), limit) +
+                            times(program + x, limit);
+            }
+        }
+        rows.push_back(row);
+    }
+    {
+        Row row{
+            "Pixels sent a second while a piece drifts", "(reported)", "not measured", "-", "", ""};
+        if (has("drift.pixels_per_s")) {
+            row.measured =
+                format("%.0f (%.1f presents/s", median("drift.pixels_per_s"),
+                       median("drift.presents_per_s")) +
+                (has("drift.rect_width")
+                     ? format(", %.1f rects of %.0fx%.0f)", median("drift.rects_per_present"),
+                              median("drift.rect_width"), median("drift.rect_height"))
+                     : std::string(")"));
+            if (has("limit.draw.pixels_per_s")) {
+                row.limit = format("%.0f: ", median("limit.draw.pixels_per_s")) +
+                            times(median("drift.pixels_per_s"), median("limit.draw.pixels_per_s"));
+            }
+        }
+        rows.push_back(row);
+    }
+    {
+        Row row{"Wakeups while a piece drifts", "(reported)", "not measured", "-", "", ""};
+        if (has("wakeups.drift")) {
+            row.measured = format("%.0f /s", median("wakeups.drift"));
+            if (has("limit.draw.wakeups")) {
+                row.limit = format("%.0f /s: ", median("limit.draw.wakeups")) +
+                            times(median("wakeups.drift"), median("limit.draw.wakeups"));
+            }
+        }
+        rows.push_back(row);
+    }
     add(
         "Pacing: mean step period (500 steps)", "2/70.086 s +-0.2 %", "pacing.mean_ms",
         [](double v) { return format("%.4f ms = %.5f x ideal", v, v / kIdealStepMs); },
@@ -126,6 +199,30 @@ bool print_results_table(const std::string& path) {
     add(
         "Sound: step at pitch changes", "<= 1.02 x the wave's edge", "sound.pitch_change_step",
         [](double v) { return format("%.3f x edge", v); }, [](double v) { return v <= 1.02; });
+    {
+        Row row{"Sound: first tone after the device rested, late by",
+                "<= 14 ms (a 70 Hz frame)",
+                "not measured",
+                "no",
+                "",
+                ""};
+        if (has("sound.first_tone_late_ms")) {
+            std::vector<double> late = runs["sound.first_tone_late_ms"];
+            const double worst = *std::max_element(late.begin(), late.end());
+            row.measured = format("median %.1f ms, worst %.1f ms (%.0f runs)", median_of(late),
+                                  worst, static_cast<double>(late.size()));
+            row.met = worst <= 14.0 ? "yes" : "no";
+        }
+        rows.push_back(row);
+    }
+    add(
+        "Sound: title's tones after a rest, worst length error", "<= 1 sample",
+        "sound.title.length_error",
+        [](double v) { return format("%.2f samples of %.2f", v, 10 * kToneSamples); },
+        [](double v) { return v <= 1.0; });
+    add(
+        "Sound: title's tones after a rest, gaps", "none (< 0.5 sample)", "sound.title.gap",
+        [](double v) { return format("%.2f samples", v); }, [](double v) { return v < 0.5; });
     add(
         "Start-up: process start to first notice frame", "<= 150 ms", "startup.ms",
         [](double v) { return format("%.1f ms", v); }, [](double v) { return v <= 150.0; });
@@ -136,27 +233,37 @@ bool print_results_table(const std::string& path) {
         "Headless: whole game, virtual over wall time", ">= 500 x", "headless.speed",
         [](double v) { return format("%.0f x", v); }, [](double v) { return v >= 500.0; });
 
-    std::size_t width[5] = {6, 4, 8, 3, 4};
-    const Row header{"figure", "goal", "measured", "met", "Xvfb"};
-    for (const Row& row : rows) {
-        const std::string* cells[] = {&row.figure, &row.goal, &row.measured, &row.met, &row.xvfb};
-        for (std::size_t i = 0; i < 5; ++i) width[i] = std::max(width[i], cells[i]->size());
-    }
+    std::size_t width[6] = {6, 4, 8, 3, 5, 4};
+    const Row header{"figure", "goal", "measured", "met", "limit: ratio", "Xvfb"};
+    auto widen = [&](const Row& row) {
+        const std::string* cells[] = {&row.figure, &row.goal,  &row.measured,
+                                      &row.met,    &row.limit, &row.xvfb};
+        for (std::size_t i = 0; i < 6; ++i) width[i] = std::max(width[i], cells[i]->size());
+    };
+    widen(header);
+    for (const Row& row : rows) widen(row);
     auto print = [&](const Row& row) {
-        std::printf("%-*s | %-*s | %-*s | %-*s | %s\n", static_cast<int>(width[0]),
+        std::printf("%-*s | %-*s | %-*s | %-*s | %-*s | %s\n", static_cast<int>(width[0]),
                     row.figure.c_str(), static_cast<int>(width[1]), row.goal.c_str(),
                     static_cast<int>(width[2]), row.measured.c_str(), static_cast<int>(width[3]),
-                    row.met.c_str(), row.xvfb.c_str());
+                    row.met.c_str(), static_cast<int>(width[4]), row.limit.c_str(),
+                    row.xvfb.c_str());
     };
     std::printf("%s\n\n", machine_line().c_str());
     print(header);
-    std::printf("%s\n", std::string(width[0] + width[1] + width[2] + width[3] + 16, '-').c_str());
+    std::printf(
+        "%s\n",
+        std::string(width[0] + width[1] + width[2] + width[3] + width[4] + 19, '-').c_str());
     for (const Row& row : rows) print(row);
     const auto count = [&](const std::string& name) { return has(name) ? runs[name].size() : 0; };
     std::printf(
         "\nMedians of %zu desktop sessions, %zu start-ups (each also recording the notice's two "
         "sweeps) and %zu headless games; host frame %.2f ms.\nXvfb: the X server's own CPU over "
-        "the same window (informational).\nNote 1: in play a key is read at the piece's next "
+        "the same window.\nWaits are measured over 10 s from 2 s after the screen began "
+        "waiting: the sound device rests a second after the last tone.\nLimit: the same figure "
+        "for a program that only waits in a window like the game's, or only sends the drifting "
+        "piece's rectangles at its rate, measured in this run on this X server; the ratio is "
+        "the game's figure over the limit's.\nNote 1: in play a key is read at the piece's next "
         "pixel step, by design, so play latency is reported but the goal is judged on the title "
         "screen.\n",
         count("cpu.title"), count("startup.ms"), count("headless.speed"), frame_ms);

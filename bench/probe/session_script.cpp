@@ -18,6 +18,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kWaitWindow = 10s;
+// A screen's tones have died away and the sound device has rested (it does a
+// second after the last tone) before its wait is measured.
+constexpr auto kSettle = 2s;
 constexpr auto kPatience = 60s;
 constexpr int kLatencyKeys = 60;
 constexpr std::size_t kPacingIntervals = 500;
@@ -81,16 +84,32 @@ class Script {
         next_idle(what);
     }
 
+    // The game's own threads: the whole process less this script's thread.
+    static Usage game_usage() { return process_usage() - thread_usage(); }
+
+    // Measures CPU (the game's and the X server's) and the game's wakeups
+    // over `seconds` from `game_before` and `x_before`, as NAME figures.
+    void report_usage(const std::string& name, const Usage& game_before, const Usage& x_before,
+                      long long start) {
+        const double seconds = static_cast<double>(monotonic_ns() - start) / 1e9;
+        const Usage game = game_usage() - game_before;
+        const Usage x = other_process_usage(xvfb_) - x_before;
+        // The whole process less one thread can come out a few microseconds
+        // below nothing.
+        results_.add("cpu." + name, std::max(0.0, 100 * game.cpu_seconds / seconds));
+        results_.add("wakeups." + name,
+                     std::max(0.0, static_cast<double>(game.switches) / seconds));
+        results_.add("xvfb." + name, 100 * x.cpu_seconds / seconds);
+    }
+
     void measure_wait(const std::string& name) {
-        const pid_t self = getpid();
-        const double game_before = cpu_seconds(self);
-        const double x_before = cpu_seconds(xvfb_);
+        std::this_thread::sleep_for(kSettle);
+        const Usage game_before = game_usage();
+        const Usage x_before = other_process_usage(xvfb_);
         const long long start = monotonic_ns();
         std::this_thread::sleep_for(kWaitWindow);
-        const double seconds = static_cast<double>(monotonic_ns() - start) / 1e9;
         expect(host_.snapshot().idle_count == idle_, "a wait that lasts (it went on by itself)");
-        results_.add("cpu." + name, 100 * (cpu_seconds(self) - game_before) / seconds);
-        results_.add("xvfb." + name, 100 * (cpu_seconds(xvfb_) - x_before) / seconds);
+        report_usage(name, game_before, x_before, start);
     }
 
     void pause_a_little() {
@@ -117,8 +136,9 @@ class Script {
     void pacing() {
         when_steerable();
         host_.set_phase(Phase::kPacing);
-        const double game_before = cpu_seconds(getpid());
-        const double x_before = cpu_seconds(xvfb_);
+        const Usage game_before = game_usage();
+        const Usage x_before = other_process_usage(xvfb_);
+        const platform::PresentCounts sent_before = host_.snapshot().presented;
         const long long start = monotonic_ns();
         expect(host_.wait_for(
                    [](const auto& s) {
@@ -128,9 +148,22 @@ class Script {
                "500 steps of steerable pieces");
         const double seconds = static_cast<double>(monotonic_ns() - start) / 1e9;
         host_.set_phase(Phase::kNone);
-        results_.add("cpu.drift", 100 * (cpu_seconds(getpid()) - game_before) / seconds);
-        results_.add("xvfb.drift", 100 * (cpu_seconds(xvfb_) - x_before) / seconds);
-        std::vector<double> intervals = pacing_intervals_ms(host_.snapshot().steps);
+        report_usage("drift", game_before, x_before, start);
+        const RecordingHost::State state = host_.snapshot();
+        const platform::PresentCounts& sent = state.presented;
+        const auto rects = static_cast<double>(sent.rects - sent_before.rects);
+        const auto presents = static_cast<double>(sent.presents - sent_before.presents);
+        results_.add("drift.pixels_per_s",
+                     static_cast<double>(sent.pixels - sent_before.pixels) / seconds);
+        results_.add("drift.presents_per_s", presents / seconds);
+        if (rects > 0) {
+            results_.add("drift.rects_per_present", rects / presents);
+            results_.add("drift.rect_width",
+                         static_cast<double>(sent.rect_widths - sent_before.rect_widths) / rects);
+            results_.add("drift.rect_height",
+                         static_cast<double>(sent.rect_heights - sent_before.rect_heights) / rects);
+        }
+        std::vector<double> intervals = pacing_intervals_ms(state.steps);
         intervals.resize(kPacingIntervals);
         results_.add("pacing.mean_ms", mean_of(intervals));
         results_.add("pacing.sd_ms", deviation_of(intervals));

@@ -9,7 +9,9 @@
 namespace driftbox::bench {
 
 // The whole desktop session, typed from a second thread while the game runs:
-// every wait for a key measured for CPU, the title screen's and play's input
+// every wait for a key measured for CPU and wakeups once its tones have died
+// away (the game's threads: the script's own is left out), the title screen's
+// and play's input
 // latency, the pacing and CPU of a drifting piece, a game dropped to its end,
 // the memory after it, and the advert. Throws std::runtime_error when the game
 // does not get where the script expects it.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/sdl/host_clock.h"
 #include "platform/speaker_synth.h"
@@ -68,6 +69,7 @@ struct AudioOutput::Device {
     std::condition_variable changed;
     std::string problem;
     Nanoseconds clock_offset = 0;  // the monotonic clock less the host's
+    bool clock_known = false;      // once the first tone has come
     SDL_AudioDeviceID id = 0;
     bool closing = false;
     bool want_open = false;
@@ -75,6 +77,7 @@ struct AudioOutput::Device {
     bool quitting = false;
     std::int64_t silent_samples = 0;
     std::thread keeper;
+    Listener listener;
 
     // Runs on SDL's audio thread.
     static void fill(void* self, Uint8* stream, int bytes) {
@@ -87,8 +90,10 @@ struct AudioOutput::Device {
             std::fill(out, out + count, 0.0f);
             return;
         }
-        device->feed.before_render(monotonic_now() - device->clock_offset);
+        const Nanoseconds now = monotonic_now() - device->clock_offset;
+        device->feed.before_render(now);
         device->synth.render(out, count);
+        if (device->listener && device->clock_known) device->listener(now, out, count);
         if (!device->feed.silent()) {
             device->silent_samples = 0;
             return;
@@ -212,6 +217,7 @@ void AudioOutput::play(const Tone& tone, Nanoseconds now) {
     if (!device.keeper.joinable()) return;
     const std::lock_guard lock(device.mutex);
     device.clock_offset = monotonic_now() - now;
+    device.clock_known = true;
     device.feed.play(tone, now);
     device.silent_samples = 0;
     device.want_rest = false;
@@ -219,6 +225,11 @@ void AudioOutput::play(const Tone& tone, Nanoseconds now) {
         device.want_open = true;
         device.changed.notify_one();
     }
+}
+
+void AudioOutput::set_listener(Listener listener) {
+    const std::lock_guard lock(device_->mutex);
+    device_->listener = std::move(listener);
 }
 
 bool AudioOutput::device_open() const {

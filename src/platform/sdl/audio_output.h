@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,10 @@ class AudioOutput {
     void play(const Tone& tone, Nanoseconds now);
     // For measuring tools: whether a device is open at the moment.
     bool device_open() const;
+    // For measuring tools, set before open(): told every block as it is
+    // handed to the device, with the host time then, on SDL's audio thread.
+    using Listener = std::function<void(Nanoseconds, const float*, std::size_t)>;
+    void set_listener(Listener listener);
 
   private:
     struct Device;

@@ -1,0 +1,73 @@
+#include "after_silence.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/band_limited_square.h"
+#include "platform/speaker_synth.h"
+
+namespace driftbox::bench {
+
+namespace {
+
+// The device rests a second after a run's sound has died away; a run this
+// long after the one before it starts on a device opened anew.
+constexpr platform::Nanoseconds kRested = 1'500'000'000;
+// Half the square wave's swing: an edge is half way up at its time plus the
+// band-limited step's own delay.
+constexpr double kOnsetLevel = platform::SpeakerSynth::kAmplitude / 2;
+
+bool is_title_run(const std::vector<platform::Tone>& tones, std::size_t first) {
+    if (first + 4 > tones.size()) return false;
+    for (std::size_t i = first; i < first + 4; ++i) {
+        if (tones[i].length_ticks != 1.0 || tones[i].frequency <= 0) return false;
+        if (i > first && !tones[i].follows_previous) return false;
+    }
+    return first + 4 == tones.size() || !tones[first + 4].follows_previous;
+}
+
+}  // namespace
+
+AfterSilence analyse_after_silence(const SoundRecorder::Recording& stream,
+                                   const std::vector<platform::Tone>& tones, int sample_rate) {
+    AfterSilence found;
+    for (std::size_t i = 1; i < tones.size(); ++i) {
+        const platform::Tone& tone = tones[i];
+        if (tone.start - tones[i - 1].end < kRested || tone.frequency <= 0) continue;
+        const auto moment = static_cast<double>(tone.start);
+        // The first block handed over after the tone's moment starts the search.
+        const auto block = std::find_if(
+            stream.blocks.begin(), stream.blocks.end(),
+            [&](const SoundRecorder::Block& b) { return static_cast<double>(b.handed) >= moment; });
+        if (block == stream.blocks.end()) continue;
+        std::size_t heard = block->first_sample;
+        while (heard < stream.samples.size() && std::abs(stream.samples[heard]) < kOnsetLevel) {
+            ++heard;
+        }
+        if (heard >= stream.samples.size()) continue;
+        const double edge = stream.heard_at(heard, sample_rate) -
+                            platform::BandLimitedSquare::kDelaySamples * 1e9 / sample_rate;
+        found.lateness_ms.push_back((edge - moment) / 1e6);
+
+        if (is_title_run(tones, i)) {
+            std::vector<AskedTone> asked;
+            platform::Nanoseconds length = 0;
+            for (std::size_t k = i; k < i + 4; ++k) {
+                asked.push_back({tones[k].frequency, tones[k].length_ticks});
+                length += tones[k].end - tones[k].start;
+            }
+            const auto before = static_cast<std::size_t>(sample_rate / 20);
+            const std::size_t from = heard > before ? heard - before : 0;
+            const std::size_t to = std::min(
+                stream.samples.size(),
+                heard + static_cast<std::size_t>(static_cast<double>(length) * sample_rate / 1e9) +
+                    static_cast<std::size_t>(sample_rate / 5));
+            const std::vector<float> slice(stream.samples.begin() + static_cast<long>(from),
+                                           stream.samples.begin() + static_cast<long>(to));
+            found.title_runs.push_back(analyse_tone_stream(slice, sample_rate, asked));
+        }
+    }
+    return found;
+}
+
+}  // namespace driftbox::bench

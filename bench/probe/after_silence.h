@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/tone.h"
+#include "sound_recorder.h"
+#include "tone_analysis.h"
+
+namespace driftbox::bench {
+
+// The runs of tones that followed a rest of the sound device, read back from
+// the sound as it was handed to the device.
+struct AfterSilence {
+    // How long after its moment each run's first tone was heard, in ms.
+    std::vector<double> lateness_ms;
+    // Each run of the title screen's four tones, read against what was asked.
+    std::vector<ToneStreamFigures> title_runs;
+};
+
+// `tones` and the recording on the host's clock.
+AfterSilence analyse_after_silence(const SoundRecorder::Recording& sound,
+                                   const std::vector<platform::Tone>& tones, int sample_rate);
+
+}  // namespace driftbox::bench
