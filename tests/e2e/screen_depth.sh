@@ -1,24 +1,18 @@
 #!/usr/bin/env bash
-# The picture shows on X screens of every colour depth SDL can draw on without
-# OpenGL (16, 24 and 30 bits), read back from the window; on an 8-bit screen,
-# which it cannot draw on, the program says so in one line and ends with 1.
+# The picture shows on X screens of every colour depth, read back from the
+# window: 8 bits (drawn through Xlib, in 3-3-2 colour), 16, 24 and 30 (on the
+# screen's 32-bit visual).
 # Usage: ... DEPTH
 source "$(dirname "$0")/lib.sh"
 depth=${6:?depth}
 
 start_x "$depth"
 start_program
-if [ "$depth" -eq 8 ]; then
-    wait_for_exit 10000
-    [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE on an 8-bit screen, not 1"
-    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "not one line on stderr"
-    grep -q "^driftbox: cannot show a picture on this 8-bit screen" "$WORK/stderr" ||
-        fail "stderr: $(cat "$WORK/stderr")"
-    echo "8-bit screen: one line, exit code 1"
-    exit 0
-fi
-# 16-bit colour keeps 5 or 6 bits of each component.
-[ "$depth" -eq 16 ] && export COLOUR_TOLERANCE=9
+# Half a step of the fewest bits a component keeps: 2 (blue at 8 bits), 5.
+case $depth in
+    8) export COLOUR_TOLERANCE=43 ;;
+    16) export COLOUR_TOLERANCE=9 ;;
+esac
 find_window
 
 wait_for_text notice 27 1 "                            Hit SPACE to continue.."

@@ -21,24 +21,29 @@ SDL_Window* create(int width, int height) {
 
 }  // namespace
 
-SDL_Window* open_game_window(int width, int height) {
+GameWindow open_game_window(int width, int height) {
     SDL_Window* window = create(width, height);
-    if (SDL_GetWindowSurface(window) != nullptr) return window;
+    if (SDL_GetWindowSurface(window) != nullptr) return {window, false};
     std::string problem = SDL_GetError();
     const int depth = x11_screen_depth(window);
     const std::string visual = x11_surface_visual(window);
-    SDL_DestroyWindow(window);
     if (!visual.empty()) {
+        SDL_DestroyWindow(window);
         SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
         window = create(width, height);
-        if (SDL_GetWindowSurface(window) != nullptr) return window;
+        if (SDL_GetWindowSurface(window) != nullptr) return {window, false};
         problem = SDL_GetError();
-        SDL_DestroyWindow(window);
+    }
+    const std::string true_colour = x11_true_colour_visual(window);
+    SDL_DestroyWindow(window);
+    if (!true_colour.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, true_colour.c_str());
+        return {create(width, height), true};
     }
     const std::string screen =
         depth > 0 ? "this " + std::to_string(depth) + "-bit screen" : "this display";
     throw std::runtime_error("cannot show a picture on " + screen + " (SDL: " + problem +
-                             "); it needs 16-bit or 24-bit colour");
+                             "); it has no visual SDL can draw in");
 }
 
 }  // namespace driftbox::platform

@@ -4,11 +4,18 @@
 
 namespace driftbox::platform {
 
+struct GameWindow {
+    SDL_Window* window = nullptr;
+    // SDL's window surface cannot draw in it; the picture goes through Xlib.
+    bool through_x = false;
+};
+
 // Opens the game's window, resizable and not yet shown, on a visual whose
 // pixels SDL's window surface takes. On a screen whose own pixels it does not
 // take (30-bit deep colour) the window is opened on another visual of the
-// same screen that it does. Throws std::runtime_error with one line saying
-// why when no window can be drawn in.
-SDL_Window* open_game_window(int width, int height);
+// same screen that it does; where there is none (an 8-bit screen), on the
+// screen's deepest TrueColor visual, to be drawn in through Xlib. Throws
+// std::runtime_error with one line saying why when no window can be drawn in.
+GameWindow open_game_window(int width, int height);
 
 }  // namespace driftbox::platform

@@ -79,7 +79,8 @@ SdlHost::SdlHost(const WindowOptions& options) {
             height -= 480;
         }
     }
-    window_.reset(open_game_window(width, height));
+    const GameWindow opened = open_game_window(width, height);
+    window_.reset(opened.window);
     x11_ = X11Window(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
     set_window_icon(window_.get());
@@ -91,7 +92,8 @@ SdlHost::SdlHost(const WindowOptions& options) {
         size_check_until_ = monotonic_now() + kFullscreenAnswer;
     }
     SDL_ShowWindow(window_.get());
-    presenter_ = std::make_unique<WindowPresenter>(window_.get());
+    presenter_ = std::make_unique<WindowPresenter>(
+        window_.get(), opened.through_x ? X11ImageOutput::for_window(window_.get()) : nullptr);
     presenter_->clear_window();
     check_window_size();
 

@@ -19,6 +19,18 @@ WindowPresenter::~WindowPresenter() {
 }
 
 void WindowPresenter::clear_window() {
+    if (through_x_) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        SDL_Surface* canvas = staging_for(width, height);
+        if (canvas == nullptr) return;
+        SDL_FillRect(canvas, nullptr, 0);
+        const SDL_Rect whole{0, 0, width, height};
+        through_x_->put(static_cast<const std::uint32_t*>(canvas->pixels), canvas->pitch / 4,
+                        &whole, 1);
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -36,28 +48,41 @@ bool WindowPresenter::needs_present(const VgaDisplay& display) const {
     return !presented_any_ || display.version() != presented_version_ || redraw_all_ || put_whole_;
 }
 
-SDL_Surface* WindowPresenter::canvas_for(SDL_Surface* surface) {
-    if (takes_our_pixels(surface)) return surface;
-    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+SDL_Surface* WindowPresenter::staging_for(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (staging_ == nullptr || staging_->w != width || staging_->h != height) {
         if (staging_ != nullptr) SDL_FreeSurface(staging_);
-        staging_ =
-            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         redraw_all_ = true;
     }
     return staging_;
 }
 
+SDL_Surface* WindowPresenter::canvas_for(SDL_Surface* surface) {
+    if (takes_our_pixels(surface)) return surface;
+    return staging_for(surface->w, surface->h);
+}
+
 void WindowPresenter::present(VgaDisplay& display) {
     // A resized window hands out a new surface; the old one's pixels are gone.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
-    if (surface != last_surface_ || surface->w != last_width_ || surface->h != last_height_) {
-        last_surface_ = surface;
-        last_width_ = surface->w;
-        last_height_ = surface->h;
-        redraw_all_ = true;
+    SDL_Surface* surface = nullptr;
+    SDL_Surface* canvas = nullptr;
+    if (through_x_) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        canvas = staging_for(width, height);
+    } else {
+        surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return;
+        if (surface != last_surface_ || surface->w != last_width_ || surface->h != last_height_) {
+            last_surface_ = surface;
+            last_width_ = surface->w;
+            last_height_ = surface->h;
+            redraw_all_ = true;
+        }
+        canvas = canvas_for(surface);
     }
-    SDL_Surface* canvas = canvas_for(surface);
     if (canvas == nullptr) return;
     if (redraw_all_) scaler_.invalidate();
 
@@ -95,16 +120,25 @@ void WindowPresenter::present(VgaDisplay& display) {
     }
     if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 
-    if (canvas != surface) {
+    if (redraw_all_ || put_whole_) {
+        // The surface (or the staging canvas) still holds the rest.
+        if (surface != nullptr && canvas != surface) {
+            for (std::size_t i = 0; i < count; ++i)
+                SDL_BlitSurface(canvas, &rects[i], surface, &rects[i]);
+        }
+        count = 1;
+        rects[0] = {0, 0, width, height};
+    } else if (surface != nullptr && canvas != surface) {
         for (std::size_t i = 0; i < count; ++i)
             SDL_BlitSurface(canvas, &rects[i], surface, &rects[i]);
     }
-    if (redraw_all_ || put_whole_) {
-        count = 1;
-        rects[0] = {0, 0, width, height};
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), 1);
-    } else if (count > 0) {
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(count));
+    if (count > 0) {
+        if (through_x_) {
+            through_x_->put(static_cast<const std::uint32_t*>(canvas->pixels), canvas->pitch / 4,
+                            rects.data(), count);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(count));
+        }
     }
     if (count > 0) ++counts_.presents;
     for (std::size_t i = 0; i < count; ++i) {

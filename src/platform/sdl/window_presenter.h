@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "platform/picture_scaler.h"
+#include "platform/sdl/x11_image_output.h"
 #include "platform/vga_display.h"
 
 namespace driftbox::platform {
@@ -20,10 +23,13 @@ struct PresentCounts {
 
 // Shows the display in a window through the window's own surface: no GPU
 // renderer, which on software GL costs a core's worth of threads for a picture
-// that changes a few rows at a time.
+// that changes a few rows at a time. A window that SDL's surface cannot draw
+// in is drawn in through `through_x`.
 class WindowPresenter {
   public:
-    explicit WindowPresenter(SDL_Window* window) : window_(window) {}
+    explicit WindowPresenter(SDL_Window* window,
+                             std::unique_ptr<X11ImageOutput> through_x = nullptr)
+        : window_(window), through_x_(std::move(through_x)) {}
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -51,8 +57,10 @@ class WindowPresenter {
 
   private:
     SDL_Surface* canvas_for(SDL_Surface* surface);
+    SDL_Surface* staging_for(int width, int height);
 
     SDL_Window* window_;
+    std::unique_ptr<X11ImageOutput> through_x_;
     PictureScaler scaler_;
     std::uint64_t presented_version_ = 0;
     bool presented_any_ = false;
@@ -63,7 +71,8 @@ class WindowPresenter {
     int last_height_ = 0;
     int window_width_ = 0;
     int window_height_ = 0;
-    // Drawn into and blitted across when the window's pixels are not 32-bit RGB.
+    // Drawn into and blitted across (or put through Xlib) when the window's
+    // pixels are not 32-bit RGB.
     SDL_Surface* staging_ = nullptr;
     PresentCounts counts_;
 };

@@ -146,6 +146,29 @@ std::string x11_surface_visual(SDL_Window* window) {
     return chosen;
 }
 
+std::string x11_true_colour_visual(SDL_Window* window) {
+    const Connection found = connection_of(window);
+    if (found.display == nullptr) return {};
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(found.display);
+    wanted.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* visuals =
+        XGetVisualInfo(found.display, VisualScreenMask | VisualClassMask, &wanted, &count);
+    const XVisualInfo* deepest = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (deepest == nullptr || visuals[i].depth > deepest->depth) deepest = &visuals[i];
+    }
+    std::string chosen;
+    if (deepest != nullptr) {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(deepest->visualid));
+        chosen = id;
+    }
+    if (visuals != nullptr) XFree(visuals);
+    return chosen;
+}
+
 int x11_screen_depth(SDL_Window* window) {
     const Connection found = connection_of(window);
     if (found.display == nullptr) return 0;
@@ -165,6 +188,9 @@ bool X11Window::grants_fullscreen() const {
     return true;
 }
 std::string x11_surface_visual(SDL_Window*) {
+    return {};
+}
+std::string x11_true_colour_visual(SDL_Window*) {
     return {};
 }
 int x11_screen_depth(SDL_Window*) {

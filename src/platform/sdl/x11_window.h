@@ -33,6 +33,8 @@ class X11Window {
 // (TrueColor at 8 bits a channel, or 16 bits 5-6-5), as the number that
 // SDL_HINT_VIDEO_X11_WINDOW_VISUALID wants; empty off X11 or where there is none.
 std::string x11_surface_visual(SDL_Window* window);
+// The screen's deepest TrueColor visual, the same way; empty where it has none.
+std::string x11_true_colour_visual(SDL_Window* window);
 // The bits a pixel of the window's screen has; 0 off X11.
 int x11_screen_depth(SDL_Window* window);
 
