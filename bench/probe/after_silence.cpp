@@ -50,21 +50,28 @@ AfterSilence analyse_after_silence(const SoundRecorder::Recording& stream,
         found.lateness_ms.push_back((edge - moment) / 1e6);
 
         if (is_title_run(tones, i)) {
-            std::vector<AskedTone> asked;
+            // The same tones from rest, aligned on their first edge.
+            platform::SpeakerSynth alone(sample_rate);
             platform::Nanoseconds length = 0;
             for (std::size_t k = i; k < i + 4; ++k) {
-                asked.push_back({tones[k].frequency, tones[k].length_ticks});
+                alone.queue(tones[k]);
                 length += tones[k].end - tones[k].start;
             }
-            const auto before = static_cast<std::size_t>(sample_rate / 20);
-            const std::size_t from = heard > before ? heard - before : 0;
-            const std::size_t to = std::min(
-                stream.samples.size(),
-                heard + static_cast<std::size_t>(static_cast<double>(length) * sample_rate / 1e9) +
-                    static_cast<std::size_t>(sample_rate / 5));
-            const std::vector<float> slice(stream.samples.begin() + static_cast<long>(from),
-                                           stream.samples.begin() + static_cast<long>(to));
-            found.title_runs.push_back(analyse_tone_stream(slice, sample_rate, asked));
+            const auto span =
+                static_cast<std::size_t>(static_cast<double>(length) * sample_rate / 1e9) +
+                static_cast<std::size_t>(sample_rate / 20);
+            std::vector<float> expected(span);
+            alone.render(expected.data(), expected.size());
+            std::size_t start = 0;
+            while (start < expected.size() && std::abs(expected[start]) < kOnsetLevel) ++start;
+            if (heard < start || heard - start + span > stream.samples.size()) continue;
+            double worst = 0;
+            for (std::size_t k = 0; k < span; ++k) {
+                const double d = std::abs(static_cast<double>(stream.samples[heard - start + k]) -
+                                          static_cast<double>(expected[k]));
+                worst = std::max(worst, d);
+            }
+            found.title_runs.push_back(worst / platform::SpeakerSynth::kAmplitude);
         }
     }
     return found;

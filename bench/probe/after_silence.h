@@ -4,7 +4,6 @@
 
 #include "platform/tone.h"
 #include "sound_recorder.h"
-#include "tone_analysis.h"
 
 namespace driftbox::bench {
 
@@ -13,8 +12,11 @@ namespace driftbox::bench {
 struct AfterSilence {
     // How long after its moment each run's first tone was heard, in ms.
     std::vector<double> lateness_ms;
-    // Each run of the title screen's four tones, read against what was asked.
-    std::vector<ToneStreamFigures> title_runs;
+    // Each run of the title screen's four tones against the same tones laid
+    // end to end in a synth of their own: the largest difference of a sample,
+    // as a fraction of the wave's swing either side of rest. A tone a sample
+    // out of place would differ by about a whole swing.
+    std::vector<double> title_runs;
 };
 
 // `tones` and the recording on the host's clock.

@@ -107,16 +107,7 @@ void report_after_silence(const SoundRecorder& sound, const RecordingHost::State
                           Results& results) {
     const AfterSilence found = analyse_after_silence(sound.recording(), state.tones, kSampleRate);
     for (double late : found.lateness_ms) results.add("sound.first_tone_late_ms", late);
-    for (const ToneStreamFigures& run : found.title_runs) {
-        if (!run.problem.empty()) {
-            std::fprintf(stderr, "driftbox_bench: the title's tones after silence: %s\n",
-                         run.problem.c_str());
-            results.add("sound.title.gap", run.worst_gap > 0 ? run.worst_gap : 1e9);
-            continue;
-        }
-        results.add("sound.title.length_error", run.worst_length_error);
-        results.add("sound.title.gap", run.worst_gap);
-    }
+    for (double difference : found.title_runs) results.add("sound.title.difference", difference);
 }
 
 int session(pid_t xvfb) {

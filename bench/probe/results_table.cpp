@@ -216,13 +216,9 @@ bool print_results_table(const std::string& path) {
         rows.push_back(row);
     }
     add(
-        "Sound: title's tones after a rest, worst length error", "<= 1 sample",
-        "sound.title.length_error",
-        [](double v) { return format("%.2f samples of %.2f", v, 10 * kToneSamples); },
-        [](double v) { return v <= 1.0; });
-    add(
-        "Sound: title's tones after a rest, gaps", "none (< 0.5 sample)", "sound.title.gap",
-        [](double v) { return format("%.2f samples", v); }, [](double v) { return v < 0.5; });
+        "Sound: title's tones after a rest, against them end to end", "< 0.01 x the swing",
+        "sound.title.difference", [](double v) { return format("%.5f x the swing", v); },
+        [](double v) { return v < 0.01; });
     add(
         "Start-up: process start to first notice frame", "<= 150 ms", "startup.ms",
         [](double v) { return format("%.1f ms", v); }, [](double v) { return v <= 150.0; });
