@@ -41,10 +41,9 @@ AfterSilence analyse_after_silence(const SoundRecorder::Recording& stream,
             [&](const SoundRecorder::Block& b) { return static_cast<double>(b.handed) >= moment; });
         if (block == stream.blocks.end()) continue;
         std::size_t heard = block->first_sample;
-        while (heard < stream.samples.size() && std::abs(stream.samples[heard]) < kOnsetLevel) {
-            ++heard;
-        }
-        if (heard >= stream.samples.size()) continue;
+        const std::size_t size = stream.size();
+        while (heard < size && std::abs(stream.at(heard)) < kOnsetLevel) ++heard;
+        if (heard >= size) continue;
         const double edge = stream.heard_at(heard, sample_rate) -
                             platform::BandLimitedSquare::kDelaySamples * 1e9 / sample_rate;
         found.lateness_ms.push_back((edge - moment) / 1e6);
@@ -64,10 +63,10 @@ AfterSilence analyse_after_silence(const SoundRecorder::Recording& stream,
             alone.render(expected.data(), expected.size());
             std::size_t start = 0;
             while (start < expected.size() && std::abs(expected[start]) < kOnsetLevel) ++start;
-            if (heard < start || heard - start + span > stream.samples.size()) continue;
+            if (heard < start || heard - start + span > size) continue;
             double worst = 0;
             for (std::size_t k = 0; k < span; ++k) {
-                const double d = std::abs(static_cast<double>(stream.samples[heard - start + k]) -
+                const double d = std::abs(static_cast<double>(stream.at(heard - start + k)) -
                                           static_cast<double>(expected[k]));
                 worst = std::max(worst, d);
             }

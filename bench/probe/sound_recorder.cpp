@@ -1,23 +1,45 @@
 #include "sound_recorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace driftbox::bench {
 
-double SoundRecorder::Recording::heard_at(std::size_t n, int sample_rate) const {
+namespace {
+// Far below anything heard; the speaker cone's tail dies away to this within
+// a fraction of a second.
+constexpr float kSilence = 1e-6f;
+}  // namespace
+
+const SoundRecorder::Block* SoundRecorder::Recording::block_of(std::size_t n) const {
     const auto after = std::upper_bound(
         blocks.begin(), blocks.end(), n,
         [](std::size_t sample, const Block& block) { return sample < block.first_sample; });
-    if (after == blocks.begin()) return -1;
-    const Block& block = *(after - 1);
-    return static_cast<double>(block.handed) +
-           static_cast<double>(n - block.first_sample) * 1e9 / sample_rate;
+    if (after == blocks.begin()) return nullptr;
+    const Block* block = &*(after - 1);
+    return n < block->first_sample + block->count ? block : nullptr;
+}
+
+float SoundRecorder::Recording::at(std::size_t n) const {
+    const Block* block = block_of(n);
+    if (block == nullptr || block->silent) return 0.0f;
+    return stored[block->stored + (n - block->first_sample)];
+}
+
+double SoundRecorder::Recording::heard_at(std::size_t n, int sample_rate) const {
+    const Block* block = block_of(n);
+    if (block == nullptr) return -1;
+    return static_cast<double>(block->handed) +
+           static_cast<double>(n - block->first_sample) * 1e9 / sample_rate;
 }
 
 void SoundRecorder::add(platform::Nanoseconds handed, const float* samples, std::size_t count) {
+    const bool silent =
+        std::all_of(samples, samples + count, [](float s) { return std::abs(s) < kSilence; });
     const std::lock_guard lock(mutex_);
-    recording_.blocks.push_back({handed, recording_.samples.size()});
-    recording_.samples.insert(recording_.samples.end(), samples, samples + count);
+    Block block{handed, recording_.size(), count, silent, recording_.stored.size()};
+    if (!silent) recording_.stored.insert(recording_.stored.end(), samples, samples + count);
+    recording_.blocks.push_back(block);
 }
 
 SoundRecorder::Recording SoundRecorder::recording() const {

@@ -9,19 +9,32 @@
 namespace driftbox::bench {
 
 // Every block of sound as the audio output hands it to the device, with the
-// host time it was handed over at.
+// host time it was handed over at. Blocks of silence keep their time but not
+// their samples, so that the recording does not swell the memory the bench
+// measures.
 class SoundRecorder {
   public:
     struct Block {
         platform::Nanoseconds handed = 0;
-        std::size_t first_sample = 0;
+        std::size_t first_sample = 0;  // counted through every block
+        std::size_t count = 0;
+        bool silent = true;
+        std::size_t stored = 0;  // where its samples are kept, unless silent
     };
     struct Recording {
-        std::vector<float> samples;  // mono, one device opening after another
         std::vector<Block> blocks;
+        std::vector<float> stored;
+        std::size_t size() const {
+            return blocks.empty() ? 0 : blocks.back().first_sample + blocks.back().count;
+        }
+        // Sample `n`; 0 in a block of silence.
+        float at(std::size_t n) const;
         // The host time at which sample `n` is heard, its block's being
         // played from the moment it is handed over.
         double heard_at(std::size_t n, int sample_rate) const;
+
+      private:
+        const Block* block_of(std::size_t n) const;
     };
 
     // On SDL's audio thread.
