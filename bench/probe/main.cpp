@@ -56,7 +56,8 @@ constexpr int kSampleRate = 48000;
 // the machine and the host.
 struct DesktopGame {
     explicit DesktopGame(platform::AudioOutput::Listener listener = nullptr) : recording(host) {
-        audio = std::make_unique<platform::AudioOutput>();
+        // At full level, where the analyses know the swing of the wave.
+        audio = std::make_unique<platform::AudioOutput>(platform::kMaximumVolumePercent);
         if (listener) audio->set_listener(std::move(listener));
         if (!audio->open()) throw std::runtime_error(audio->problem());
         host.set_audio(audio.get());
