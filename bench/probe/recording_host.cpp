@@ -33,6 +33,9 @@ void RecordingHost::observe(const platform::VgaDisplay& display, const platform:
                             bool steps) {
     display_ = &display;
     const std::lock_guard lock(mutex_);
+    // The script waits on what is recorded here; it is told only when
+    // something was, not at each of the game's thousands of reads.
+    bool recorded = false;
     const FallingPiece* piece = program_ != nullptr ? &program_->piece : nullptr;
     // A key taken since the last call has had its effect drawn by now: the game
     // acts on a key before it reads anything again.
@@ -41,6 +44,7 @@ void RecordingHost::observe(const platform::VgaDisplay& display, const platform:
         const long long pressed = pressed_.front();
         pressed_.pop_front();
         ++state_.keys_taken;
+        recorded = true;
         // In play only a move shows; a blocked one shows nothing to wait for.
         const bool shows = phase_ == Phase::kTitleLatency ||
                            (phase_ == Phase::kPlayLatency && piece != nullptr &&
@@ -56,6 +60,7 @@ void RecordingHost::observe(const platform::VgaDisplay& display, const platform:
         state_.piece_steerable = piece->steerable != 0;
         state_.steps.push_back(
             {inner_.now(), state_.pieces, piece->steerable != 0, piece->step_delay, phase_});
+        recorded = true;
         last_pixel_x_ = piece->pixel_x;
         last_pixel_y_ = piece->pixel_y;
         last_first_index_ = piece->first_index;
@@ -64,7 +69,7 @@ void RecordingHost::observe(const platform::VgaDisplay& display, const platform:
         last_row_ = piece->row;
         last_rotation_ = piece->rotation_offset;
     }
-    changed_.notify_all();
+    if (recorded) changed_.notify_all();
 }
 
 void RecordingHost::after_call(const platform::KeyBuffer& keys) {
@@ -79,12 +84,13 @@ void RecordingHost::presented() {
     state_.presented = inner_.present_counts();
     if (display_ == nullptr) return;
     const std::uint64_t shown = display_->version();
+    const std::size_t before = effects_.size();
     std::erase_if(effects_, [&](const PendingEffect& effect) {
         if (effect.version > shown) return false;
         state_.latencies.push_back({effect.phase, clock - effect.pressed});
         return true;
     });
-    changed_.notify_all();
+    if (effects_.size() != before) changed_.notify_all();
 }
 
 void RecordingHost::deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
