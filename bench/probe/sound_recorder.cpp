@@ -9,6 +9,8 @@ namespace {
 // Far below anything heard; the speaker cone's tail dies away to this within
 // a fraction of a second.
 constexpr float kSilence = 1e-6f;
+constexpr std::size_t kQuietBefore = 24'000;  // half a second at 48 kHz
+constexpr std::size_t kKept = 48'000;         // a second of what follows
 }  // namespace
 
 const SoundRecorder::Block* SoundRecorder::Recording::block_of(std::size_t n) const {
@@ -37,8 +39,12 @@ void SoundRecorder::add(platform::Nanoseconds handed, const float* samples, std:
     const bool silent =
         std::all_of(samples, samples + count, [](float s) { return std::abs(s) < kSilence; });
     const std::lock_guard lock(mutex_);
-    Block block{handed, recording_.size(), count, silent, recording_.stored.size()};
-    if (!silent) recording_.stored.insert(recording_.stored.end(), samples, samples + count);
+    if (!silent && quiet_ >= kQuietBefore) keeping_ = kKept;
+    quiet_ = silent ? quiet_ + count : 0;
+    const bool kept = !silent && keeping_ > 0;
+    keeping_ -= std::min(keeping_, count);
+    Block block{handed, recording_.size(), count, !kept, recording_.stored.size()};
+    if (kept) recording_.stored.insert(recording_.stored.end(), samples, samples + count);
     recording_.blocks.push_back(block);
 }
 

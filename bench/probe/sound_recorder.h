@@ -9,9 +9,10 @@
 namespace driftbox::bench {
 
 // Every block of sound as the audio output hands it to the device, with the
-// host time it was handed over at. Blocks of silence keep their time but not
-// their samples, so that the recording does not swell the memory the bench
-// measures.
+// host time it was handed over at. Only the sound that follows half a second
+// of silence keeps its samples (what the bench reads back: the runs of tones
+// after a rest), so that the recording does not swell the memory the bench
+// measures; the rest reads as silence.
 class SoundRecorder {
   public:
     struct Block {
@@ -44,6 +45,8 @@ class SoundRecorder {
   private:
     mutable std::mutex mutex_;
     Recording recording_;
+    std::size_t quiet_ = 0;    // samples of silence just before
+    std::size_t keeping_ = 0;  // samples still to be kept of a run after silence
 };
 
 }  // namespace driftbox::bench
