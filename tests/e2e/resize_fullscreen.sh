@@ -13,11 +13,7 @@ keys space
 wait_for_text title 26 3 "                        Hit SPACE to play, ESC to end"
 keys space
 inner=(14 22 293 175)  # the inner area at object size 14
-deadline=$(($(now_ms) + 15000))
-until shot game 320 200 && [ "$("$PROBE" bbox "$WORK/game.ppm" "${inner[@]}")" != none ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no piece in the chamber within 15 s"
-    sleep 0.1
-done
+wait_for_a_piece
 keys Return
 sleep 0.5
 shot paused 320 200
