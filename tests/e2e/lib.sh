@@ -140,13 +140,14 @@ start_a_game() {
     keys space
     wait_for_text title 26 3 "                        Hit SPACE to play, ESC to end"
     keys space
-    wait_for_a_piece
+    wait_for_a_game_screen_piece
 }
 
-# wait_for_a_piece: until the game screen (its top wall's first tile, at
-# object size 14) shows a piece inside the chamber. The title screen, shown a
-# moment longer while its tones sound, has text where the chamber will be.
-wait_for_a_piece() {
+# wait_for_a_game_screen_piece: until the game screen (its top wall's first
+# tile, at object size 14) shows a piece inside the chamber. The title screen,
+# shown a moment longer while its tones sound, has text where the chamber
+# will be.
+wait_for_a_game_screen_piece() {
     local deadline=$(($(now_ms) + 15000)) wall
     wall="$(eight_bit 36) $(eight_bit 27) $(eight_bit 27)"
     until shot game 320 200 && [ "$(pixel_at game 7 15)" = "$wall" ] &&

@@ -13,7 +13,7 @@ keys space
 wait_for_text title 26 3 "                        Hit SPACE to play, ESC to end"
 keys space
 inner=(14 22 293 175)  # the inner area at object size 14
-wait_for_a_piece
+wait_for_a_game_screen_piece
 keys Return
 sleep 0.5
 shot paused 320 200
