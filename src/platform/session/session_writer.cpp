@@ -60,7 +60,12 @@ std::string hex_text(std::uint64_t value, int digits) {
 
 std::string checkpoint_text(const Checkpoint& at) {
     std::string text = std::to_string(at.at);
-    if (at.look != 0) text += "+" + std::to_string(at.look);
+    // Appended in two steps: GCC 12 warns (-Wrestrict) about a temporary
+    // "+" + std::to_string(...) here, wrongly.
+    if (at.look != 0) {
+        text += '+';
+        text += std::to_string(at.look);
+    }
     return text;
 }
 
