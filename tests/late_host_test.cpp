@@ -22,12 +22,16 @@ class LateHost : public Host {
     void wait_until(Nanoseconds deadline, bool, const VgaDisplay&, KeyBuffer&) override {
         if (deadline == kNever) throw std::logic_error("waits for a key that never comes");
         now_ = std::max(now_, deadline + lateness_);
+        ++waits_;
     }
     void play(const Tone&) override {}
+
+    int waits() const { return waits_; }
 
   private:
     Nanoseconds lateness_;
     Nanoseconds now_ = 0;
+    int waits_ = 0;
 };
 
 bool in_retrace(Machine& machine) {
@@ -62,6 +66,19 @@ TEST(MachineOnALateHost, SeesEveryRetracePulseHoweverLateTheHostWakes) {
         const double frames = static_cast<double>(machine.now() - start) / frame_ns;
         EXPECT_NEAR(frames, 70.0, 0.5) << lateness;
     }
+}
+
+// Each wake of a real host costs CPU; the 64 us to the end of a retrace pulse
+// is not worth one, so a frame wakes the host once, for the pulse's start.
+TEST(MachineOnALateHost, AFrameWaitWakesTheHostOnlyForThePulsesStart) {
+    LateHost host(0);
+    Machine machine(host);
+    machine.set_screen_mode(13);
+    int reads_left = 10'000;
+    wait_frame(machine, reads_left);
+    const int waits_before = host.waits();
+    for (int frame = 0; frame < 70; ++frame) wait_frame(machine, reads_left);
+    EXPECT_EQ(host.waits() - waits_before, 70);
 }
 
 // The probe reads the clock and the retrace in turn, so it sleeps on the clock

@@ -15,6 +15,8 @@ namespace {
 // far ahead of the host's clock; smaller leads are carried, which keeps the
 // pace exact on average without a sleep after every blit.
 constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
+// Below this a poll's sleep is not worth a wake of the host.
+constexpr Nanoseconds kShortestSleep = 250'000;
 }  // namespace
 
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
@@ -255,6 +257,16 @@ void Machine::wait_for_change() {
     const bool wake_on_key = run_[kPollKeys].polled;
     if (deadline == kNever && !wake_on_key) {
         throw std::logic_error("the program polls a reading that can never change");
+    }
+    // Waking a host for a span this short (the end of a 64 us retrace pulse)
+    // costs more than the span: emulated time runs on past the host's clock
+    // instead, as it does for drawing, and the next longer sleep gives the
+    // lead back. What the game reads is the same either way.
+    if (playback_ == nullptr && deadline != kNever &&
+        deadline + anchor_ - host_.now() <= kShortestSleep) {
+        now_ = std::max(now_, deadline);
+        look_outside();
+        return;
     }
     sleep_until(deadline, wake_on_key);
 }
