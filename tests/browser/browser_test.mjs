@@ -16,6 +16,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { serveFolder } from '../../tools/serve-web.mjs';
+import { check, figure, runChecks } from './report.mjs';
 import { launch, until } from './chromium.mjs';
 import { readPng } from './png.mjs';
 import { cpuWhile } from './process_cpu.mjs';
@@ -53,21 +54,6 @@ const kSpaceSweepTones = 40;
 // The wall's highlight (6-bit 48, 36, 36), the icon's top-left pixel.
 const kWallHighlight = [eight(48), eight(36), eight(36)];
 
-let passed = 0;
-let failed = 0;
-function check(condition, what, detail = '') {
-  if (condition) {
-    passed++;
-    console.log(`ok - ${what}`);
-  } else {
-    failed++;
-    console.log(`not ok - ${what}${detail ? ': ' + detail : ''}`);
-  }
-  return condition;
-}
-function figure(what, value) {
-  console.log(`# ${what}: ${value}`);
-}
 
 async function canvasShot(page) {
   return readPng(await page.locator('#screen').screenshot());
@@ -558,11 +544,4 @@ async function main() {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  failed++;
-  console.log(`not ok - the run: ${error.message}`);
-}
-console.log(`${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;
+await runChecks(main);

@@ -14,24 +14,13 @@ import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serveFolder } from '../../tools/serve-web.mjs';
+import { check, runChecks } from './report.mjs';
 import { launch, until } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const buildDir = resolve(process.argv[2] ?? join(here, '../../build-web'));
 const desktop = process.argv[3];
 
-let passed = 0;
-let failed = 0;
-function check(condition, what, detail = '') {
-  if (condition) {
-    passed++;
-    console.log(`ok - ${what}`);
-  } else {
-    failed++;
-    console.log(`not ok - ${what}${detail ? ': ' + detail : ''}`);
-  }
-  return condition;
-}
 
 const state = (page) =>
   page.evaluate(() => {
@@ -194,11 +183,4 @@ async function main() {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  failed++;
-  console.log(`not ok - the run: ${error.message}`);
-}
-console.log(`${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;
+await runChecks(main);
