@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/host.h"
@@ -68,17 +69,54 @@ TEST(MachineOnALateHost, SeesEveryRetracePulseHoweverLateTheHostWakes) {
     }
 }
 
-// Each wake of a real host costs CPU; the 64 us to the end of a retrace pulse
-// is not worth one, so a frame wakes the host once, for the pulse's start.
-TEST(MachineOnALateHost, AFrameWaitWakesTheHostOnlyForThePulsesStart) {
-    LateHost host(0);
-    Machine machine(host);
-    machine.set_screen_mode(13);
-    int reads_left = 10'000;
-    wait_frame(machine, reads_left);
-    const int waits_before = host.waits();
-    for (int frame = 0; frame < 70; ++frame) wait_frame(machine, reads_left);
-    EXPECT_EQ(host.waits() - waits_before, 70);
+// A pixel step of a steerable piece as the game takes it: the key, the
+// drawing (about as many pixels as a piece's cells), then the frame waits.
+// Notes how far emulated time stood ahead of the host's clock before and
+// after the key was read.
+struct Lead {
+    Nanoseconds before_key = 0;
+    Nanoseconds at_key = 0;
+};
+void pixel_step(Program& program, LateHost& host, int frames, Lead& most) {
+    Machine& machine = program.machine;
+    most.before_key = std::max(most.before_key, machine.now() - host.now());
+    machine.read_key();
+    most.at_key = std::max(most.at_key, machine.now() - host.now());
+    machine.fill_box(100, 50, 143, 67, 4);
+    wait_frames(program, frames);
+}
+
+// Each wake of a real host costs CPU. Neither the 64 us to the end of a
+// retrace pulse nor a frame edge within a step, where nothing from outside can
+// reach the game, is worth one: a step wakes the host once, for up to two
+// frames, and the key it reads is not looked for before its moment (less the
+// lead that drawing may run ahead by).
+TEST(MachineOnALateHost, APixelStepWakesTheHostOnceAndLooksForItsKeyOnTime) {
+    constexpr Nanoseconds kLeadAllowed = 2'000'000;
+    struct Case {
+        int frames;
+        Nanoseconds lateness;
+        int wakes_per_step;
+    };
+    Nanoseconds most_ahead_before_key = 0;
+    for (const Case c : {Case{1, 0, 1}, Case{2, 0, 1}, Case{3, 0, 2}, Case{1, 200'000, 1},
+                         Case{2, 200'000, 1}, Case{1, 3'000'000, 1}, Case{2, 3'000'000, 1}}) {
+        LateHost host(c.lateness);
+        Machine machine(host);
+        Program program(machine);
+        program.pacing.pace_by_retrace = 1;
+        machine.set_screen_mode(13);
+        Lead most;
+        pixel_step(program, host, c.frames, most);
+        const int waits_before = host.waits();
+        for (int step = 0; step < 70; ++step) pixel_step(program, host, c.frames, most);
+        EXPECT_EQ(host.waits() - waits_before, 70 * c.wakes_per_step)
+            << c.frames << " frames, " << c.lateness << " ns late";
+        EXPECT_LE(most.at_key, kLeadAllowed) << c.frames << " frames, " << c.lateness << " ns late";
+        most_ahead_before_key = std::max(most_ahead_before_key, most.before_key);
+    }
+    // Steps did end ahead of the host's clock, so the key reads had to wait.
+    EXPECT_GT(most_ahead_before_key, kLeadAllowed);
 }
 
 // The probe reads the clock and the retrace in turn, so it sleeps on the clock

@@ -17,6 +17,12 @@ namespace {
 constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
 // Below this a poll's sleep is not worth a wake of the host.
 constexpr Nanoseconds kShortestSleep = 250'000;
+// A run that has not polled the keys reads only what emulated time alone
+// decides (the clock, the retrace): nothing from outside can reach it, so its
+// sleeps need not wake the host while emulated time stays at most this far
+// ahead of the host's clock. A wait of two 14.27 ms frames then wakes the host
+// once, at its end, rather than at each frame.
+constexpr Nanoseconds kLongestRunOn = 20'000'000;
 }  // namespace
 
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
@@ -208,7 +214,9 @@ std::int64_t Machine::reading(Poll kind) const {
 }
 
 std::int64_t Machine::poll(Poll kind) {
-    if (!in_run_) settle();
+    // The first look at the keys in a run may follow sleeps that ran on (see
+    // wait_for_change): it must not come earlier than the moment it stands for.
+    if (!in_run_ || (kind == kPollKeys && !run_[kPollKeys].polled)) settle();
     in_run_ = true;
     look_outside();
     if (options_.poll_step > 0) {
@@ -259,11 +267,14 @@ void Machine::wait_for_change() {
         throw std::logic_error("the program polls a reading that can never change");
     }
     // Waking a host for a span this short (the end of a 64 us retrace pulse)
-    // costs more than the span: emulated time runs on past the host's clock
-    // instead, as it does for drawing, and the next longer sleep gives the
-    // lead back. What the game reads is the same either way.
+    // costs more than the span, and a run that cannot see the keys has no use
+    // for a wake that ends within kLongestRunOn: emulated time runs on past the
+    // host's clock instead, as it does for drawing, and the next sleep that
+    // wakes the host gives the lead back. What the game reads is the same
+    // either way.
+    const Nanoseconds longest_run_on = wake_on_key ? kShortestSleep : kLongestRunOn;
     if (playback_ == nullptr && deadline != kNever &&
-        deadline + anchor_ - host_.now() <= kShortestSleep) {
+        deadline + anchor_ - host_.now() <= longest_run_on) {
         now_ = std::max(now_, deadline);
         look_outside();
         return;
