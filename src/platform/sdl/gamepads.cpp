@@ -37,8 +37,10 @@ Gamepads::~Gamepads() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Gamepads::read() {
-    if (started_) SDL_GameControllerUpdate();
+void Gamepads::read(Nanoseconds now) {
+    if (!started_ || (pads_.empty() && now - last_read_ < kLookForPlugged)) return;
+    last_read_ = now;
+    SDL_GameControllerUpdate();
 }
 
 Nanoseconds Gamepads::longest_wait() const {

@@ -29,8 +29,11 @@ class Gamepads {
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
-    // Reads the controllers: their changes come in as events.
-    void read();
+    // Reads the controllers, their changes coming in as events: at every call
+    // while one is plugged in, and otherwise once in kLookForPlugged, which
+    // is all it takes to see one plugged in (SDL's look for new devices costs
+    // a few system calls).
+    void read(Nanoseconds now);
     // The longest a wait for events may last before the next read().
     Nanoseconds longest_wait() const;
     // Takes an event of a controller or joystick: opens and closes controllers
@@ -52,6 +55,7 @@ class Gamepads {
     void close(SDL_JoystickID id);
 
     bool started_ = false;
+    Nanoseconds last_read_ = -kLookForPlugged;
     std::map<SDL_JoystickID, Pad> pads_;
 };
 

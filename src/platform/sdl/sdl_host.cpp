@@ -195,12 +195,12 @@ void SdlHost::pump_events(KeyBuffer& keys) {
     // Asking the window system costs a few system calls; the game's polling
     // loops would ask thousands of times a second for nothing. SDL is asked
     // when the X connection has something, and now and then for what SDL
-    // makes up itself; the controllers are read at every look.
+    // makes up itself; the controllers are read at every look that needs it.
     if (const int code = stop_signal_exit_code()) throw ProgramExit{code};
     const Nanoseconds t = now();
     if (t - last_look_ >= kPumpInterval) {
         last_look_ = t;
-        gamepads_.read();
+        gamepads_.read(t);
         if (t - last_pump_ >= kPumpAnyway || x11_.events_waiting()) {
             SDL_PumpEvents();
             last_pump_ = t;
@@ -269,8 +269,8 @@ void SdlHost::sleep_until(Nanoseconds wake, bool wake_on_event) {
                 : static_cast<int>(std::min<Nanoseconds>({coarse_ms, longest_ms, INT_MAX}));
         // Returns early when an event comes, having fetched it already.
         SDL_WaitEventTimeout(nullptr, timeout);
-        gamepads_.read();
         last_pump_ = last_look_ = now();
+        gamepads_.read(last_look_);
         return;
     }
     sleep_until_monotonic(origin_ + wake);
