@@ -130,10 +130,10 @@ void PictureScaler::blend_rows(const PixelRect& area_rect, const PixelTarget& ta
 }
 
 std::pair<int, int> PictureScaler::reached(const std::vector<Tap>& taps, int first, int past) {
-    const auto begin =
-        std::find_if(taps.begin(), taps.end(), [&](const Tap& tap) { return tap.second >= first; });
+    const auto begin = std::partition_point(taps.begin(), taps.end(),
+                                            [&](const Tap& tap) { return tap.second < first; });
     const auto end =
-        std::find_if(begin, taps.end(), [&](const Tap& tap) { return tap.first >= past; });
+        std::partition_point(begin, taps.end(), [&](const Tap& tap) { return tap.first < past; });
     return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 

@@ -68,7 +68,7 @@ class PictureScaler {
     };
     static std::vector<Tap> build_taps(int source_size, int target_size);
     // The run of target pixels whose taps read any of source pixels
-    // [first, past): taps only move forward, so they are one run.
+    // [first, past): taps only move forward, so they are one run, found by halving.
     static std::pair<int, int> reached(const std::vector<Tap>& taps, int first, int past);
 
     void rebuild(const SourcePicture& source, const PixelTarget& target);
