@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -76,6 +77,25 @@ bool root_supports(Display* display, Atom wanted) {
     return found;
 }
 
+std::vector<XVisualInfo> true_colour_visuals(Display* display) {
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(display);
+    wanted.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* visuals =
+        XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &wanted, &count);
+    std::vector<XVisualInfo> found(visuals, visuals + (visuals != nullptr ? count : 0));
+    if (visuals != nullptr) XFree(visuals);
+    return found;
+}
+
+// SDL takes a visual by its id, written in hexadecimal.
+std::string visual_id_text(const XVisualInfo& visual) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(visual.visualid));
+    return id;
+}
+
 }  // namespace
 
 X11Window::X11Window(SDL_Window* window) {
@@ -119,54 +139,30 @@ bool X11Window::grants_fullscreen() const {
 std::string x11_surface_visual(SDL_Window* window) {
     const Connection found = connection_of(window);
     if (found.display == nullptr) return {};
-    XVisualInfo wanted{};
-    wanted.screen = DefaultScreen(found.display);
-    wanted.c_class = TrueColor;
-    int count = 0;
-    XVisualInfo* visuals =
-        XGetVisualInfo(found.display, VisualScreenMask | VisualClassMask, &wanted, &count);
-    std::string chosen;
+    const std::vector<XVisualInfo> visuals = true_colour_visuals(found.display);
     // 8 bits a channel first (no conversion at all), then 5-6-5.
-    for (int pass = 0; pass < 2 && chosen.empty(); ++pass) {
-        for (int i = 0; i < count && chosen.empty(); ++i) {
-            const XVisualInfo& visual = visuals[i];
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const XVisualInfo& visual : visuals) {
             const bool eight_bits = (visual.depth == 24 || visual.depth == 32) &&
                                     visual.red_mask == 0xff0000 && visual.green_mask == 0xff00 &&
                                     visual.blue_mask == 0xff;
             const bool five_six_five = visual.depth == 16 && visual.red_mask == 0xf800 &&
                                        visual.green_mask == 0x7e0 && visual.blue_mask == 0x1f;
-            if (pass == 0 ? eight_bits : five_six_five) {
-                char id[32];
-                std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(visual.visualid));
-                chosen = id;
-            }
+            if (pass == 0 ? eight_bits : five_six_five) return visual_id_text(visual);
         }
     }
-    if (visuals != nullptr) XFree(visuals);
-    return chosen;
+    return {};
 }
 
 std::string x11_true_colour_visual(SDL_Window* window) {
     const Connection found = connection_of(window);
     if (found.display == nullptr) return {};
-    XVisualInfo wanted{};
-    wanted.screen = DefaultScreen(found.display);
-    wanted.c_class = TrueColor;
-    int count = 0;
-    XVisualInfo* visuals =
-        XGetVisualInfo(found.display, VisualScreenMask | VisualClassMask, &wanted, &count);
+    const std::vector<XVisualInfo> visuals = true_colour_visuals(found.display);
     const XVisualInfo* deepest = nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (deepest == nullptr || visuals[i].depth > deepest->depth) deepest = &visuals[i];
+    for (const XVisualInfo& visual : visuals) {
+        if (deepest == nullptr || visual.depth > deepest->depth) deepest = &visual;
     }
-    std::string chosen;
-    if (deepest != nullptr) {
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(deepest->visualid));
-        chosen = id;
-    }
-    if (visuals != nullptr) XFree(visuals);
-    return chosen;
+    return deepest != nullptr ? visual_id_text(*deepest) : std::string{};
 }
 
 int x11_screen_depth(SDL_Window* window) {
