@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace driftbox::platform {
@@ -331,6 +332,47 @@ TEST(PictureScaler, NewPaletteSizeOrLostTargetRedrawsEverything) {
         EXPECT_TRUE(window.same_picture(draw_whole(source, window.width, window.height)))
             << static_cast<int>(change);
     }
+}
+
+// Between two rows of different colours a window row mixes them: every
+// channel by the same weight, rounded to nearest, and still opaque.
+TEST(PictureScaler, ASeamMixesEveryChannelByOneWeight) {
+    Source source(320, 200);
+    const Rgb6 upper{63, 10, 40};
+    const Rgb6 lower{5, 50, 22};
+    source.palette[1] = upper;
+    source.palette[2] = lower;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) source.set(x, y, y % 2 == 0 ? 1 : 2);
+    }
+    const Window window = draw_whole(source, 1280, 960);
+    auto wide = [](std::uint8_t six_bit) { return (six_bit * 255u + 31) / 63; };
+    auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+        return (a * (256 - weight) + b * weight + 128) >> 8;
+    };
+    std::set<std::uint32_t> blends_seen;
+    for (int y = 0; y < 960; ++y) {
+        const std::uint32_t pixel = window.at(641, y);
+        ASSERT_EQ(pixel >> 24, 0xffu) << "row " << y;
+        bool matched = false;
+        for (const bool upper_first : {true, false}) {
+            const Rgb6& a = upper_first ? upper : lower;
+            const Rgb6& b = upper_first ? lower : upper;
+            for (std::uint32_t weight = 0; weight <= 256 && !matched; ++weight) {
+                const std::uint32_t expected = 0xff000000u |
+                                               mix(wide(a.red), wide(b.red), weight) << 16 |
+                                               mix(wide(a.green), wide(b.green), weight) << 8 |
+                                               mix(wide(a.blue), wide(b.blue), weight);
+                if (pixel == expected) {
+                    matched = true;
+                    const std::uint32_t of_lower = upper_first ? weight : 256 - weight;
+                    if (of_lower != 0 && of_lower != 256) blends_seen.insert(of_lower);
+                }
+            }
+        }
+        EXPECT_TRUE(matched) << "row " << y << std::hex << ": " << pixel;
+    }
+    EXPECT_GE(blends_seen.size(), 3u);  // seams of several weights, not only whole rows
 }
 
 // A canvas takes its pixels as bytes R, G, B, A: the same picture, blends

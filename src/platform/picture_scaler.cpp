@@ -26,6 +26,22 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     return kOpaque | red_blue | green;
 }
 
+// `blend` for a run of pixels, a byte at a time: a byte's blend fits 16 bits
+// and the opaque alpha byte blends to itself, so the result is the same and
+// compilers turn the loop into vector code.
+void blend_run(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight,
+               std::uint32_t* out, std::size_t count) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* second = reinterpret_cast<const std::uint8_t*>(b);
+    auto* blended = reinterpret_cast<std::uint8_t*>(out);
+    const auto keep = static_cast<std::uint16_t>(kWeightOne - weight);
+    const auto take = static_cast<std::uint16_t>(weight);
+    for (std::size_t i = 0; i < count * sizeof *out; ++i) {
+        const auto sum = static_cast<std::uint16_t>(first[i] * keep + second[i] * take + 0x80);
+        blended[i] = static_cast<std::uint8_t>(sum >> 8);
+    }
+}
+
 }  // namespace
 
 PictureArea picture_area(int window_width, int window_height) {
@@ -125,7 +141,7 @@ void PictureScaler::blend_rows(const PixelRect& area_rect, const PixelTarget& ta
             continue;
         }
         const std::uint32_t* b = &scaled_rows_[static_cast<std::size_t>(tap.second) * width + left];
-        for (std::size_t x = 0; x < count; ++x) out[x] = blend(a[x], b[x], tap.weight);
+        blend_run(a, b, tap.weight, out, count);
     }
 }
 
