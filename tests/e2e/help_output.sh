@@ -13,14 +13,12 @@ for option in --help --version; do
     code=0
     "$DRIFTBOX" "$option" >/dev/full 2>"$WORK/stderr" || code=$?
     [ "$code" -eq 1 ] || fail "$option >/dev/full: exit code $code, not 1"
-    lines=$(grep -c '' "$WORK/stderr" || true)
-    line=$(head -1 "$WORK/stderr")
-    [ "$lines" -eq 1 ] || fail "$option >/dev/full: $lines lines on stderr, not one"
-    case $line in
+    only_stderr_line "$option >/dev/full"
+    case $LINE in
         "driftbox: cannot write"*) ;;
-        *) fail "$option >/dev/full: the line does not say that it could not write: '$line'" ;;
+        *) fail "$option >/dev/full: the line does not say that it could not write: '$LINE'" ;;
     esac
-    echo "$option >/dev/full: '$line', exit code 1"
+    echo "$option >/dev/full: '$LINE', exit code 1"
 done
 
 "$DRIFTBOX" --help >"$WORK/long"

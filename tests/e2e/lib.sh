@@ -210,3 +210,12 @@ wait_for_exit() {
     wait "$PROGRAM_PID" || EXIT_CODE=$?
     PROGRAM_PID=
 }
+
+# only_stderr_line WHAT: the one line the program wrote to stderr, in LINE;
+# fails, naming WHAT, when it wrote more or none.
+only_stderr_line() {
+    local lines
+    lines=$(grep -c '' "$WORK/stderr" || true)
+    [ "$lines" -eq 1 ] || fail "$1: $lines lines on stderr, not one"
+    LINE=$(head -1 "$WORK/stderr")
+}

@@ -10,11 +10,9 @@ start_a_game
 leave_through_the_advert
 wait_for_exit 10000
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
-lines=$(grep -c '' "$WORK/stderr" || true)
-first=$(head -1 "$WORK/stderr")
-[ "$lines" -eq 1 ] || fail "$lines lines on stderr, not one"
-case $first in
+only_stderr_line "without audio"
+case $LINE in
     "driftbox: warning: "?*) ;;
-    *) fail "the line on stderr is not a warning: '$first'" ;;
+    *) fail "the line on stderr is not a warning: '$LINE'" ;;
 esac
-echo "without audio: '$first', and the game ran"
+echo "without audio: '$LINE', and the game ran"

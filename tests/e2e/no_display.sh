@@ -13,13 +13,11 @@ for display in "" ":$number"; do
     start_program
     wait_for_exit 10000
     [ "$EXIT_CODE" -eq 1 ] || fail "DISPLAY '$display': exit code $EXIT_CODE, not 1"
-    lines=$(grep -c '' "$WORK/stderr" || true)
-    line=$(head -1 "$WORK/stderr")
-    [ "$lines" -eq 1 ] || fail "DISPLAY '$display': $lines lines on stderr, not one"
-    case $line in
+    only_stderr_line "DISPLAY '$display'"
+    case $LINE in
         "driftbox: "*display*"$display"*" (SDL: "?*")") ;;
-        *) fail "the line does not say that the display is missing, and SDL's reason: '$line'" ;;
+        *) fail "the line does not say that the display is missing, and SDL's reason: '$LINE'" ;;
     esac
     [ ! -s "$WORK/stdout" ] || fail "DISPLAY '$display': the program wrote to stdout"
-    echo "DISPLAY '$display': '$line', exit code 1"
+    echo "DISPLAY '$display': '$LINE', exit code 1"
 done
