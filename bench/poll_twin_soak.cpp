@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/timing.h"
+#include "machine/timing.h"
 #include "support/twin_story.h"
 
 namespace {

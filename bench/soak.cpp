@@ -19,10 +19,10 @@
 
 #include "app/run_program.h"
 #include "fuzz/invariant_checker.h"
-#include "platform/headless/headless_host.h"
-#include "platform/key_string.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/keyboard/key_string.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
 #include "state/program.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/icon_pixels.h"
+#include "picture/icon_pixels.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/run_program.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_writer.h"
-#include "platform/machine.h"
-#include "platform/picture_scaler.h"
-#include "platform/program_exit.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_writer.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+#include "picture/picture_scaler.h"
 #include "state/program.h"
 
 namespace {

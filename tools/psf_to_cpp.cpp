@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[2]);
     out << "// Generated at build time from " << argv[1] << "; do not edit.\n"
-        << "#include \"platform/fonts/fonts.h\"\n\n"
+        << "#include \"machine/fonts/fonts.h\"\n\n"
         << "namespace driftbox::platform::fonts {\n\nnamespace {\n"
         << "const std::uint8_t kGlyphs[256][16] = {\n";
     for (const auto& glyph : glyphs) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/band_limited_square.h"
-#include "platform/speaker_synth.h"
+#include "sound/band_limited_square.h"
+#include "sound/speaker_synth.h"
 
 namespace driftbox::bench {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/tone.h"
+#include "machine/tone.h"
 #include "sound_recorder.h"
 
 namespace driftbox::bench {

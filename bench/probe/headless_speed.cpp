@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "app/run_program.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
 #include "state/program.h"
 
 namespace driftbox::bench {

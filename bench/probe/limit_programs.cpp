@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/host_clock.h"
+#include "hosts/sdl/host_clock.h"
 #include "process_usage.h"
 
 namespace driftbox::bench {

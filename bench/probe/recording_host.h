@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
+#include "machine/host.h"
 #include "state/program.h"
 
 namespace driftbox::bench {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/timing.h"
+#include "machine/timing.h"
 
 namespace driftbox::bench {
 

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/desktop/desktop_options.h"
+#include "hosts/desktop/failure_report.h"
+#include "hosts/desktop/standard_streams.h"
+#include "hosts/desktop/stop_signals.h"
+#include "hosts/sdl/audio_output.h"
+#include "hosts/sdl/sdl_host.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
 #include "main/desktop_session.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "platform/sdl/audio_output.h"
-#include "platform/sdl/desktop_options.h"
-#include "platform/sdl/failure_report.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/standard_streams.h"
-#include "platform/sdl/stop_signals.h"
 #include "state/program.h"
 
 namespace {

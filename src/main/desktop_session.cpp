@@ -5,16 +5,16 @@
 #include <iostream>
 #include <string>
 
-#include "app/recorded_session.h"
 #include "app/run_program.h"
-#include "platform/headless/headless_host.h"
-#include "platform/program_exit.h"
-#include "platform/session/replay_host.h"
-#include "platform/session/session_digest.h"
-#include "platform/session/session_file.h"
-#include "platform/session/session_player.h"
-#include "platform/session/session_reader.h"
-#include "platform/session/session_writer.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/program_exit.h"
+#include "main/recorded_session.h"
+#include "session/replay_host.h"
+#include "session/session_digest.h"
+#include "session/session_file.h"
+#include "session/session_player.h"
+#include "session/session_reader.h"
+#include "session/session_writer.h"
 #include "state/program.h"
 
 namespace driftbox {

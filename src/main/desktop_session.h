@@ -4,9 +4,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/machine.h"
-#include "platform/sdl/session_options.h"
-#include "platform/session/session_record.h"
+#include "hosts/desktop/session_options.h"
+#include "machine/machine.h"
+#include "session/session_record.h"
 
 namespace driftbox {
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/speaker_feed.h"
-#include "platform/speaker_synth.h"
-#include "platform/tone_samples.h"
-#include "platform/volume.h"
+#include "sound/speaker_feed.h"
+#include "sound/speaker_synth.h"
+#include "sound/tone_samples.h"
+#include "sound/volume.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <exception>
 #include <string_view>
 
+#include "hosts/web/browser_keys.h"
+#include "hosts/web/web_host.h"
+#include "machine/program_exit.h"
 #include "main/web_session.h"
-#include "platform/program_exit.h"
-#include "platform/web/browser_keys.h"
-#include "platform/web/web_host.h"
 
 // Each run of the program is a module instance of its own, made by the page
 // with its host object (page.js) as Module.host.

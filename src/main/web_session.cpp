@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "app/recorded_session.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "platform/session/line_sink.h"
-#include "platform/session/replay_host.h"
-#include "platform/session/session_player.h"
-#include "platform/session/session_reader.h"
-#include "platform/session/session_writer.h"
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+#include "main/recorded_session.h"
+#include "session/line_sink.h"
+#include "session/replay_host.h"
+#include "session/session_player.h"
+#include "session/session_reader.h"
+#include "session/session_writer.h"
 #include "state/program.h"
 
 // The page's side is in session_page.js (driftboxSessions); the text is

@@ -1,6 +1,6 @@
 #include "present/clock_span.h"
 
-#include "platform/timing.h"
+#include "machine/timing.h"
 
 namespace driftbox {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/key_string.h"
-#include "platform/machine.h"
+#include "machine/keyboard/key_string.h"
+#include "machine/machine.h"
 
 namespace driftbox {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "play/chamber_grid.h"
 #include "state/play_observer.h"
 #include "state/program.h"

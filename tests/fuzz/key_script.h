@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/headless/headless_host.h"
-#include "platform/key_string.h"
-#include "platform/machine.h"
-#include "platform/timing.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/keyboard/key_string.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "state/program.h"
 
 namespace driftbox::fuzz {

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "app/run_program.h"
+#include "hosts/headless/headless_host.h"
 #include "invariant_checker.h"
 #include "key_script.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "platform/tone.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+#include "machine/tone.h"
 #include "state/program.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <memory>
 #include <string_view>
 
-#include "app/recorded_session.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "platform/session/session_player.h"
-#include "platform/session/session_reader.h"
-#include "platform/session/session_writer.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+#include "main/recorded_session.h"
+#include "session/session_player.h"
+#include "session/session_reader.h"
+#include "session/session_writer.h"
 #include "state/program.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/key_string.h"
-#include "platform/timing.h"
-#include "platform/tone.h"
+#include "machine/host.h"
+#include "machine/keyboard/key_string.h"
+#include "machine/timing.h"
+#include "machine/tone.h"
 
 namespace driftbox::test_support {
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/random_generator.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/random_generator.h"
 #include "play/chamber_grid.h"
 #include "play/shape_table.h"
 #include "screen_text.h"

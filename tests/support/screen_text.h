@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "platform/fonts/fonts.h"
-#include "platform/vga_display.h"
+#include "machine/fonts/fonts.h"
+#include "machine/vga_display.h"
 
 namespace driftbox::test_support {
 

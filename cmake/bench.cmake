@@ -1,0 +1,31 @@
+# Built on request only: `make bench`'s probe, `make soak`'s long runs and
+# `make fuzz`'s fuzzers.
+
+# The desktop bench's probe types through XTEST (libxtst-dev, installed by
+# `tools/install-deps.sh bench`).
+if(DRIFTBOX_DESKTOP)
+    pkg_check_modules(BENCH_X11 QUIET IMPORTED_TARGET xtst x11)
+    if(BENCH_X11_FOUND)
+        file(GLOB BENCH_PROBE_SOURCES CONFIGURE_DEPENDS bench/probe/*.cpp)
+        add_executable(driftbox_bench EXCLUDE_FROM_ALL ${BENCH_PROBE_SOURCES})
+        target_link_libraries(driftbox_bench PRIVATE driftbox_game driftbox_sdl driftbox_headless
+                                                     PkgConfig::BENCH_X11)
+    endif()
+endif()
+
+if(NOT EMSCRIPTEN)
+    add_executable(driftbox_soak EXCLUDE_FROM_ALL bench/soak.cpp)
+    target_include_directories(driftbox_soak PRIVATE tests)
+    target_link_libraries(driftbox_soak PRIVATE driftbox_game driftbox_headless)
+    add_executable(driftbox_poll_twin_soak EXCLUDE_FROM_ALL bench/poll_twin_soak.cpp)
+    target_include_directories(driftbox_poll_twin_soak PRIVATE tests)
+    target_link_libraries(driftbox_poll_twin_soak PRIVATE driftbox_game driftbox_headless)
+endif()
+
+if(DRIFTBOX_FUZZ)
+    foreach(fuzzer key_script_fuzzer session_reader_fuzzer)
+        add_executable(${fuzzer} tests/fuzz/${fuzzer}.cpp)
+        target_link_libraries(${fuzzer} PRIVATE driftbox_recorded driftbox_headless)
+        target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
+    endforeach()
+endif()

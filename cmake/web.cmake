@@ -1,0 +1,54 @@
+# The browser build (emcmake): the game on the web host, the speaker's own
+# module for the audio thread, and the page around them.
+if(NOT EMSCRIPTEN)
+    return()
+endif()
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/browser_keys\\.cpp$")
+list(APPEND WEB_SOURCES src/main/web_main.cpp src/main/web_session.cpp)
+add_executable(driftbox_web ${WEB_SOURCES})
+target_link_libraries(driftbox_web PRIVATE driftbox_recorded driftbox_browser_keys driftbox_sound
+                                           driftbox_picture)
+target_compile_definitions(driftbox_web PRIVATE DRIFTBOX_VERSION="${PROJECT_VERSION}")
+set_target_properties(driftbox_web PROPERTIES
+    OUTPUT_NAME driftbox SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The game's waits run 300 calls deep; Asyncify's default 4 KB stack for
+# them overflows without a word. Every run of the program on the page is
+# an instance of its own (createDriftbox), so each starts afresh.
+target_link_options(driftbox_web PRIVATE -fexceptions
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web
+    -sMODULARIZE=1 -sEXPORT_NAME=createDriftbox)
+
+# The speaker's synth for the audio thread: a small module of its own, with
+# no JavaScript runtime, no Asyncify and no exceptions.
+add_executable(driftbox_speaker src/main/speaker_worklet_main.cpp
+    src/sound/band_limited_square.cpp src/sound/speaker_cone.cpp
+    src/sound/speaker_feed.cpp src/sound/speaker_synth.cpp src/machine/tone.cpp
+    src/sound/tone_samples.cpp)
+target_include_directories(driftbox_speaker PRIVATE src)
+target_compile_options(driftbox_speaker PRIVATE -fno-exceptions)
+set_target_properties(driftbox_speaker PROPERTIES SUFFIX ".wasm"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(driftbox_speaker PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry
+    -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -sALLOW_MEMORY_GROWTH=1)
+
+# The page, its offline copy and its manifest, beside the two modules.
+foreach(page_file index.html page.js session_page.js speaker_worklet.js speaker_wasm.js
+                  sw.js manifest.webmanifest)
+    configure_file(src/hosts/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
+endforeach()
+# The manifest's icons, drawn from the wall tiles by a native make_icon.
+set(DRIFTBOX_ICON_TOOL "" CACHE FILEPATH "A make_icon built for this machine")
+if(NOT DRIFTBOX_ICON_TOOL)
+    message(FATAL_ERROR "The browser build needs -DDRIFTBOX_ICON_TOOL=/path/to/a/native/make_icon")
+endif()
+set(WEB_ICONS)
+foreach(size 192 512)
+    set(icon ${CMAKE_BINARY_DIR}/icon-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+        COMMAND ${DRIFTBOX_ICON_TOOL} ${size} ${icon}
+        DEPENDS ${DRIFTBOX_ICON_TOOL} VERBATIM)
+    list(APPEND WEB_ICONS ${icon})
+endforeach()
+add_custom_target(driftbox_web_icons ALL DEPENDS ${WEB_ICONS})

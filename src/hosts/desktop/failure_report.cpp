@@ -1,0 +1,21 @@
+#include "hosts/desktop/failure_report.h"
+
+#include <exception>
+#include <new>
+
+namespace driftbox::platform {
+
+void report_failure(std::ostream& out, const char* doing) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        // what() says only "std::bad_alloc".
+        out << "driftbox: out of memory while " << doing << '\n';
+    } catch (const std::exception& error) {
+        out << "driftbox: " << error.what() << '\n';
+    } catch (...) {
+        out << "driftbox: stopped by an unexpected error\n";
+    }
+}
+
+}  // namespace driftbox::platform

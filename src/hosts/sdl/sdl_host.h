@@ -1,0 +1,92 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+
+#include "hosts/sdl/gamepad/gamepads.h"
+#include "hosts/sdl/key_mapping.h"
+#include "hosts/sdl/window_presenter.h"
+#include "hosts/sdl/x11/x11_window.h"
+#include "machine/host.h"
+
+namespace driftbox::platform {
+
+class AudioOutput;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 960;
+    bool fullscreen = false;
+};
+
+// The machine's host on the desktop: real time, a window that shows the
+// display and takes the keys, and the speaker through an audio output.
+//
+// The constructor throws std::runtime_error, with one line saying why, when
+// there is no display to open a window on. Closing the window throws
+// ProgramExit{0} from the next delivery of events or wait.
+class SdlHost : public Host {
+  public:
+    explicit SdlHost(const WindowOptions& options);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Tones go nowhere until an audio output is given.
+    void set_audio(AudioOutput* audio) { audio_ = audio; }
+
+    Nanoseconds now() override;
+    double seconds_since_midnight_at_origin() override { return midnight_seconds_; }
+    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
+                    KeyBuffer& keys) override;
+    void play(const Tone& tone) override;
+
+    // For measuring tools: told the host's time just after each picture is
+    // put on the screen. Unset, it costs nothing.
+    std::function<void(Nanoseconds)> on_present;
+    const PresentCounts& present_counts() const { return presenter_->counts(); }
+
+  private:
+    struct Video {
+        Video();
+        ~Video();
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+
+    void pump_events(KeyBuffer& keys);
+    void handle_window_event(const SDL_WindowEvent& event);
+    void toggle_fullscreen();
+    // Draws for the size the window system gave the window; a full-screen
+    // request still unanswered when its time is up is taken back.
+    void check_window_size();
+    void measure_frame_period();
+    // When the display's picture should next be put on the screen; kNever
+    // while there is nothing new to show.
+    Nanoseconds next_present(const VgaDisplay& display) const;
+    void present_if_due(const VgaDisplay& display);
+    void sleep_until(Nanoseconds wake, bool wake_on_event);
+
+    Video video_;
+    Gamepads gamepads_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<WindowPresenter> presenter_;
+    X11Window x11_;
+    Nanoseconds size_check_until_ = 0;  // monotonic clock; 0 when settled
+    Nanoseconds origin_ = 0;
+    double midnight_seconds_ = 0;
+    Nanoseconds frame_period_ = 0;
+    Nanoseconds last_present_ = 0;
+    Nanoseconds last_pump_ = 0;
+    Nanoseconds last_look_ = 0;  // when the X connection was last looked at
+    bool minimised_ = false;
+    bool has_input_ = true;
+    AudioOutput* audio_ = nullptr;
+    KeyMapping key_mapping_;
+};
+
+}  // namespace driftbox::platform

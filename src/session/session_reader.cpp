@@ -1,0 +1,383 @@
+#include "session/session_reader.h"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "session/key_names.h"
+
+namespace driftbox::platform {
+
+namespace {
+
+constexpr std::size_t kLongestLine = 512;
+constexpr std::size_t kQuotedLength = 24;
+
+// A bit of the file, fit to stand in a message whatever bytes it holds.
+[[gnu::noinline]] std::string quoted(std::string_view text) {
+    std::string shown;
+    for (char c : text.substr(0, kQuotedLength)) {
+        shown += c >= ' ' && c < 127 ? c : '?';
+    }
+    if (text.size() > kQuotedLength) shown += "...";
+    return "'" + shown + "'";
+}
+
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+        if (at > start) words.push_back(line.substr(start, at - start));
+    }
+    return words;
+}
+
+bool all_digits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+template <typename Number>
+std::optional<Number> number(std::string_view text, int base = 10) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
+// Reports the first problem with its line number by throwing it.
+struct Problem {
+    std::string text;
+};
+
+class Reader {
+  public:
+    explicit Reader(std::size_t line) : line_(line) {}
+
+    // Out of line, so that each check costs little code where it is made.
+    [[noreturn, gnu::noinline]] void fail(std::string_view a, std::string_view b = {},
+                                          std::string_view c = {}, std::string_view d = {}) const {
+        std::string text = "line " + std::to_string(line_) + ": ";
+        for (std::string_view part : {a, b, c, d}) text += part;
+        throw Problem{std::move(text)};
+    }
+
+    Nanoseconds moment(std::string_view text) const {
+        if (!all_digits(text) || text.size() > 18) fail(quoted(text), " is not a moment");
+        const auto value = number<Nanoseconds>(text);
+        if (!value) fail(quoted(text), " is not a moment");
+        if (*value > kLongestSession) {
+            fail("the moment ", text, " lies past a week of play");
+        }
+        return *value;
+    }
+
+    Checkpoint checkpoint(std::string_view text) const {
+        const std::size_t plus = text.find('+');
+        Checkpoint at;
+        at.at = moment(text.substr(0, plus));
+        if (plus != std::string_view::npos) {
+            const std::string_view look = text.substr(plus + 1);
+            const auto value = all_digits(look) ? number<std::uint32_t>(look) : std::nullopt;
+            if (!value) fail(quoted(text), " is not a moment and look");
+            if (*value > kMostLooksAtAMoment) {
+                fail("look ", look, " at one moment is more than a run makes");
+            }
+            at.look = *value;
+        }
+        return at;
+    }
+
+    std::uint64_t hex(std::string_view text, std::size_t digits, const char* what) const {
+        bool good = !text.empty() && text.size() <= digits;
+        for (char c : text) good = good && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+        const auto value = good ? number<std::uint64_t>(text, 16) : std::nullopt;
+        if (!value) fail(quoted(text), " is not a ", what);
+        return *value;
+    }
+
+    std::string_view field(std::string_view word, std::string_view name) const {
+        if (word.substr(0, name.size()) != name || word.size() == name.size() ||
+            word[name.size()] != '=') {
+            fail("expected ", name, "=..., not ", quoted(word));
+        }
+        return word.substr(name.size() + 1);
+    }
+
+    std::int64_t score(std::string_view text) const {
+        const std::string_view digits = text.substr(text.substr(0, 1) == "-" ? 1 : 0);
+        const auto value = all_digits(digits) ? number<std::int64_t>(text) : std::nullopt;
+        if (!value) fail(quoted(text), " is not a score");
+        return *value;
+    }
+
+    // score= random= tones=N/D screen=, from words[first] on.
+    SessionCheck check(const std::vector<std::string_view>& words, std::size_t first,
+                       Nanoseconds at, std::int64_t* best) const {
+        const std::size_t wanted = first + (best != nullptr ? 5 : 4);
+        if (words.size() != wanted) {
+            fail(best != nullptr ? "an end line is: end MOMENT exit score=N best=N"
+                                 : "a land line is: land MOMENT score=N",
+                 " random=STATE tones=N/DIGEST screen=DIGEST");
+        }
+        SessionCheck check;
+        check.at = at;
+        std::size_t i = first;
+        check.score = score(field(words[i++], "score"));
+        if (best != nullptr) *best = score(field(words[i++], "best"));
+        check.random_state =
+            static_cast<std::uint32_t>(hex(field(words[i++], "random"), 6, "generator state"));
+        const std::string_view tones = field(words[i++], "tones");
+        const std::size_t slash = tones.find('/');
+        const std::string_view count = tones.substr(0, slash);
+        const auto tone_count = all_digits(count) ? number<std::uint64_t>(count) : std::nullopt;
+        if (slash == std::string_view::npos || !tone_count) {
+            fail(quoted(tones), " is not a tone count and digest");
+        }
+        check.tones = *tone_count;
+        check.tone_digest = hex(tones.substr(slash + 1), 16, "tone digest");
+        check.screen_digest = hex(field(words[i], "screen"), 16, "screen digest");
+        return check;
+    }
+
+  private:
+    std::size_t line_;
+};
+
+class SessionParser {
+  public:
+    SessionRecord record;
+
+    void line(std::size_t number, std::string_view text) {
+        const Reader reader(number);
+        if (text.size() > kLongestLine) reader.fail("too long for a session line");
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte < ' ' && c != '\t') || byte >= 127) reader.fail("not text");
+        }
+        const std::vector<std::string_view> words = words_of(text);
+        if (words.empty() || words[0][0] == '#') return;
+        if (ended_) reader.fail("a line after the end line");
+        if (header_lines_ < kHeaderLines) {
+            header(reader, words);
+        } else if (words[0] == "key") {
+            key(reader, words);
+        } else if (words[0] == "jump") {
+            jump(reader, words);
+        } else if (words[0] == "land") {
+            land(reader, words);
+        } else if (words[0] == "end") {
+            end(reader, words);
+        } else {
+            reader.fail("unknown line ", quoted(words[0]));
+        }
+    }
+
+    void finish(std::size_t lines) {
+        if (header_lines_ < kHeaderLines) {
+            const Reader reader(lines);
+            reader.fail("the file ends before its header does (", kHeader[header_lines_],
+                        " is missing)");
+        }
+        if (!ended_) record.end_at = latest_;
+    }
+
+  private:
+    static constexpr int kHeaderLines = 4;
+    static constexpr std::string_view kHeader[kHeaderLines] = {"program", "clock", "start",
+                                                               "retrace"};
+
+    void header(const Reader& reader, const std::vector<std::string_view>& words) {
+        const std::string_view wanted = kHeader[header_lines_];
+        if (words[0] != wanted) {
+            reader.fail("expected the header's ", wanted, " line, not ", quoted(words[0]));
+        }
+        if (words.size() != 2) reader.fail(wanted, " takes one word");
+        const std::string_view value = words[1];
+        if (header_lines_ == 0) {
+            record.program_version = std::string(value);
+        } else if (header_lines_ == 1) {
+            record.clock_at_start = clock(reader, value);
+        } else if (header_lines_ == 2) {
+            record.start = reader.moment(value);
+            latest_ = record.start;
+            jumped_to_ = record.start;
+        } else if (value == "visible" || value == "hidden") {
+            record.retrace_visible = value == "visible";
+        } else {
+            reader.fail("retrace is visible or hidden, not ", quoted(value));
+        }
+        ++header_lines_;
+    }
+
+    static Nanoseconds clock(const Reader& reader, std::string_view text) {
+        const std::size_t dot = text.find('.');
+        const std::string_view whole = text.substr(0, dot);
+        const std::string_view fraction =
+            dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+        const bool shaped =
+            all_digits(whole) && whole.size() <= 5 &&
+            (dot == std::string_view::npos || (all_digits(fraction) && fraction.size() <= 9));
+        if (!shaped) reader.fail(quoted(text), " is not seconds since midnight");
+        Nanoseconds ns = *number<Nanoseconds>(whole) * kNanosecondsPerSecond;
+        Nanoseconds scale = kNanosecondsPerSecond;
+        for (char c : fraction) {
+            scale /= 10;
+            ns += (c - '0') * scale;
+        }
+        if (ns >= 86400 * kNanosecondsPerSecond) {
+            reader.fail(text, " seconds lies past midnight");
+        }
+        return ns;
+    }
+
+    // Keys and jumps come in the order the machine met them: by checkpoint,
+    // a jump before the keys of its own checkpoint, and after a jump nothing
+    // earlier than where it jumped to.
+    void arrive(const Reader& reader, const SessionArrival& arrival) {
+        const bool is_jump = arrival.kind == SessionArrival::Kind::kJump;
+        after_start(reader, arrival.at.at);
+        if (any_arrival_) {
+            const bool same = arrival.at == last_;
+            if (same ? is_jump : arrival.at < last_) {
+                reader.fail("keys and jumps out of order");
+            }
+            if (!same && arrival.at.at < jumped_to_) {
+                reader.fail("a moment before the last jump's end");
+            }
+        }
+        any_arrival_ = true;
+        last_ = arrival.at;
+        note(arrival.at.at);
+        if (is_jump) {
+            jumped_to_ = arrival.to;
+            note(arrival.to);
+        }
+        record.arrivals.push_back(arrival);
+    }
+
+    void key(const Reader& reader, const std::vector<std::string_view>& words) {
+        if (words.size() < 3 || words.size() > 4)
+            reader.fail("a key line is: key MOMENT KEY [dropped]");
+        SessionArrival arrival;
+        arrival.at = reader.checkpoint(words[1]);
+        const auto key = key_from_name(words[2]);
+        if (!key) reader.fail("unknown key ", quoted(words[2]));
+        arrival.key = *key;
+        if (words.size() == 4) {
+            if (words[3] != "dropped") reader.fail("expected 'dropped', not ", quoted(words[3]));
+            arrival.dropped = true;
+        }
+        arrive(reader, arrival);
+    }
+
+    void jump(const Reader& reader, const std::vector<std::string_view>& words) {
+        if (words.size() != 3) reader.fail("a jump line is: jump MOMENT TO");
+        SessionArrival arrival;
+        arrival.kind = SessionArrival::Kind::kJump;
+        arrival.at = reader.checkpoint(words[1]);
+        arrival.to = reader.moment(words[2]);
+        if (arrival.to <= arrival.at.at) reader.fail("a jump goes forward in time");
+        arrive(reader, arrival);
+    }
+
+    void land(const Reader& reader, const std::vector<std::string_view>& words) {
+        if (words.size() < 2) reader.fail("a land line needs its moment");
+        const Nanoseconds at = reader.moment(words[1]);
+        after_start(reader, at);
+        if (!record.landings.empty() && at < record.landings.back().at) {
+            reader.fail("landings out of order");
+        }
+        record.landings.push_back(reader.check(words, 2, at, nullptr));
+        note(at);
+    }
+
+    void end(const Reader& reader, const std::vector<std::string_view>& words) {
+        if (words.size() < 3) reader.fail("an end line is: end MOMENT exit|closed ...");
+        const Nanoseconds at = reader.moment(words[1]);
+        after_start(reader, at);
+        if (at < latest_) reader.fail("the end comes before the lines above it");
+        if (words[2] == "exit") {
+            record.end = SessionEnd::kExit;
+            record.final_check = reader.check(words, 3, at, &record.best_score);
+        } else if (words[2] == "closed") {
+            if (words.size() != 3) reader.fail("nothing follows 'closed'");
+            record.end = SessionEnd::kClosed;
+        } else {
+            reader.fail("a session ends by exit or closed, not ", quoted(words[2]));
+        }
+        record.end_at = at;
+        ended_ = true;
+    }
+
+    void note(Nanoseconds at) { latest_ = std::max(latest_, at); }
+
+    void after_start(const Reader& reader, Nanoseconds at) const {
+        if (at < record.start) reader.fail("a moment before the session's start");
+    }
+
+    int header_lines_ = 0;
+    bool ended_ = false;
+    bool any_arrival_ = false;
+    Checkpoint last_;
+    Nanoseconds jumped_to_ = 0;
+    Nanoseconds latest_ = 0;
+};
+
+// driftbox-session N: the format's name and version.
+void read_first_line(std::string_view line) {
+    const std::vector<std::string_view> words = words_of(line);
+    if (words.size() != 2 || words[0] != kSessionMagic || !all_digits(words[1]) ||
+        words[1].size() > 6) {
+        throw Problem{"not a DRIFTBOX session (it begins " + quoted(line) + ")"};
+    }
+    const int version = *number<int>(words[1]);
+    if (version != kSessionFormatVersion) {
+        throw Problem{"a session of format version " + std::to_string(version) +
+                      "; this driftbox reads version " + std::to_string(kSessionFormatVersion)};
+    }
+}
+
+}  // namespace
+
+ReadSession read_session(std::string_view text) {
+    ReadSession read;
+    try {
+        if (text.empty()) throw Problem{"empty: not a DRIFTBOX session"};
+        if (text.size() > kLargestSessionFile) throw Problem{"too large to be a DRIFTBOX session"};
+        SessionParser parser;
+        std::size_t number = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            ++number;
+            const std::size_t end = text.find('\n', at);
+            std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
+            // A line's end may have come through a system that writes CR LF.
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            const bool cut_off = end == std::string_view::npos;
+            // A writer ends every line, so a last line without its end was cut
+            // off in the middle; the first line still tells a foreign file.
+            if (number == 1) read_first_line(line);
+            if (cut_off) {
+                throw Problem{"line " + std::to_string(number) +
+                              ": cut off in the middle (the file is truncated)"};
+            }
+            if (number > 1) parser.line(number, line);
+            at = end + 1;
+        }
+        parser.finish(number);
+        read.record = std::move(parser.record);
+    } catch (const Problem& problem) {
+        read.problem = problem.text;
+    }
+    return read;
+}
+
+}  // namespace driftbox::platform

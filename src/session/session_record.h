@@ -1,0 +1,90 @@
+#pragma once
+
+// A session as a file keeps it: what a replay needs to bring the same keys in
+// at the same points, and checks that show it did.
+//
+// The file is text, one item a line, written as the session goes:
+//
+//   driftbox-session 1
+//   program 1.0.0
+//   clock 43512.118734912          seconds since midnight at the start, exact
+//   start 52731000                 the moment emulated time started at
+//   retrace visible                (or hidden)
+//   key 2481305331 space           a key reached the key buffer at this moment
+//   key 7012345678+1 up            ...at the second look at that same moment
+//   key 7012345678+1 down dropped  ...and the full buffer dropped it
+//   jump 9000000000 9400000000     after a stall, emulated time jumped on
+//   land 12345678901 score=0 random=3fa2c1 tones=12/8d9a0b1c2d3e4f50 screen=0123456789abcdef
+//   end 30000000000 exit score=0 best=0 random=... tones=... screen=...
+//
+// Moments are emulated nanoseconds on the clock of the host the session was
+// played on (the time since the window opened, on the desktop). Lines starting
+// with '#' and empty lines are comments. A file without an end line is a
+// session cut short (a crash, a kill): it holds every line written until then.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/checkpoint.h"
+#include "machine/keyboard/key_string.h"
+#include "machine/timing.h"
+
+namespace driftbox::platform {
+
+inline constexpr int kSessionFormatVersion = 1;
+inline constexpr std::string_view kSessionMagic = "driftbox-session";
+// No moment in a file lies further from the start: a week of play.
+inline constexpr Nanoseconds kLongestSession = 7LL * 86400 * kNanosecondsPerSecond;
+// Nor does the program look outside this often at one moment: a few times for
+// each key it reads without time passing.
+inline constexpr std::uint32_t kMostLooksAtAMoment = 100'000;
+
+// A key, or a jump of emulated time, in the order the machine met them.
+struct SessionArrival {
+    enum class Kind { kKey, kJump };
+    Kind kind = Kind::kKey;
+    Checkpoint at;
+    KeyString key;         // kKey
+    bool dropped = false;  // kKey: the full buffer dropped it
+    Nanoseconds to = 0;    // kJump
+
+    bool operator==(const SessionArrival&) const = default;
+};
+
+// What the program showed and played up to a point, to compare a replay with.
+struct SessionCheck {
+    Nanoseconds at = 0;
+    std::int64_t score = 0;
+    std::uint32_t random_state = 0;
+    std::uint64_t tones = 0;
+    std::uint64_t tone_digest = 0;
+    std::uint64_t screen_digest = 0;
+
+    bool operator==(const SessionCheck&) const = default;
+};
+
+enum class SessionEnd {
+    kCutShort,  // no end line: the recording stops at its last line
+    kExit,      // the program ended itself
+    kClosed,    // the window was closed or the program was stopped
+};
+
+struct SessionRecord {
+    std::string program_version;
+    Nanoseconds clock_at_start = 0;
+    Nanoseconds start = 0;
+    bool retrace_visible = true;
+    std::vector<SessionArrival> arrivals;
+    std::vector<SessionCheck> landings;
+    SessionEnd end = SessionEnd::kCutShort;
+    // The moment the session ended, or its last line's for one cut short.
+    Nanoseconds end_at = 0;
+    // kExit: the state at the end, with the best score.
+    SessionCheck final_check;
+    std::int64_t best_score = 0;
+
+    bool operator==(const SessionRecord&) const = default;
+};
+
+}  // namespace driftbox::platform

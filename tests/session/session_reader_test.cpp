@@ -1,0 +1,247 @@
+// Reading a session file: every key has one spelling, a good file gives its
+// header, keys, jumps, checks and end, and a bad one gives one line saying
+// what is wrong and where.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "machine/keyboard/key_string.h"
+#include "session/key_names.h"
+#include "session/session_file.h"
+#include "session/session_reader.h"
+#include "session/session_writer.h"
+
+namespace driftbox::platform {
+namespace {
+
+TEST(SessionKeyNames, EveryKeyHasOneSpellingThatReadsBackAsIt) {
+    std::vector<KeyString> keys;
+    for (int byte = 1; byte < 256; ++byte) keys.push_back(ordinary_key(static_cast<char>(byte)));
+    for (int byte = 0; byte < 256; ++byte) keys.push_back(extended_key(static_cast<char>(byte)));
+    keys.push_back(std::string("\x01\x02\x03", 3));
+    for (const KeyString& key : keys) {
+        const std::string name = key_name(key);
+        EXPECT_EQ(name.find_first_of(" \t\r\n#"), name == "#" ? 0 : std::string::npos) << name;
+        EXPECT_EQ(key_from_name(name), key) << name;
+    }
+}
+
+TEST(SessionKeyNames, NamesAPlayerCanRead) {
+    struct Case {
+        KeyString key;
+        const char* name;
+    };
+    using namespace key_codes;
+    const Case cases[] = {
+        {ordinary_key(kSpace), "space"},
+        {ordinary_key(kReturn), "return"},
+        {ordinary_key(kEscape), "escape"},
+        {ordinary_key(kCtrlC), "ctrl-c"},
+        {"s", "s"},
+        {"+", "+"},
+        {"5", "5"},
+        {extended_key(kUp), "up"},
+        {extended_key(kRight), "right"},
+        {extended_key(kF1), "f1"},
+        {extended_key(kF12), "f12"},
+        {ordinary_key(31), "char-1f"},
+        {extended_key('T'), "ext-54"},
+        {std::string("ab"), "bytes-6162"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_name(c.key), c.name);
+    for (const char* word : {"SPACE", "Up", "banana", "char-1b", "char-zz", "ext-4", "ext-48",
+                             "bytes-", "bytes-20", "char-", ""}) {
+        EXPECT_FALSE(key_from_name(word).has_value()) << word;
+    }
+}
+
+constexpr const char* kHeader =
+    "driftbox-session 1\n"
+    "program 1.0.0\n"
+    "clock 43512.118734912\n"
+    "start 50\n"
+    "retrace visible\n";
+
+TEST(SessionReader, ReadsEveryKindOfLine) {
+    const std::string text = std::string(kHeader) +
+                             "# a comment, and an empty line\n"
+                             "\n"
+                             "key 2481305331 space\r\n"
+                             "key 7012345678+1 up\n"
+                             "key 7012345678+1 down dropped\n"
+                             "jump 9000000000 9400000000\n"
+                             "key 9000000000 s\n"
+                             "land 12345678901 score=-20 random=3fa2c1 "
+                             "tones=12/8d9a0b1c2d3e4f50 screen=0123456789abcdef\n"
+                             "end 30000000000 exit score=10 best=40 random=00000a "
+                             "tones=13/0000000000000001 screen=ffffffffffffffff\n";
+    const ReadSession read = read_session(text);
+    ASSERT_TRUE(read.record) << read.problem;
+    const SessionRecord& record = *read.record;
+    EXPECT_EQ(record.program_version, "1.0.0");
+    EXPECT_EQ(record.clock_at_start, 43512'118734912LL);
+    EXPECT_EQ(record.start, 50);
+    EXPECT_TRUE(record.retrace_visible);
+    ASSERT_EQ(record.arrivals.size(), 5u);
+    EXPECT_EQ(record.arrivals[0].key, " ");
+    EXPECT_EQ(record.arrivals[1].at, (Checkpoint{7012345678, 1}));
+    EXPECT_EQ(record.arrivals[1].key, extended_key(key_codes::kUp));
+    EXPECT_TRUE(record.arrivals[2].dropped);
+    EXPECT_EQ(record.arrivals[3].kind, SessionArrival::Kind::kJump);
+    EXPECT_EQ(record.arrivals[3].to, 9400000000);
+    EXPECT_EQ(record.arrivals[4].key, "s");  // at the jump's own look
+    ASSERT_EQ(record.landings.size(), 1u);
+    const SessionCheck& landing = record.landings[0];
+    EXPECT_EQ(landing.at, 12345678901);
+    EXPECT_EQ(landing.score, -20);
+    EXPECT_EQ(landing.random_state, 0x3fa2c1u);
+    EXPECT_EQ(landing.tones, 12u);
+    EXPECT_EQ(landing.tone_digest, 0x8d9a0b1c2d3e4f50u);
+    EXPECT_EQ(landing.screen_digest, 0x0123456789abcdefu);
+    EXPECT_EQ(record.end, SessionEnd::kExit);
+    EXPECT_EQ(record.end_at, 30000000000);
+    EXPECT_EQ(record.best_score, 40);
+    EXPECT_EQ(record.final_check.score, 10);
+    // Written back the way the recorder writes, it reads the same.
+    EXPECT_EQ(read_session(session_text(record)).record, read.record);
+}
+
+TEST(SessionReader, ASessionWithoutAnEndLineEndsAtItsLastMoment) {
+    const ReadSession cut = read_session(std::string(kHeader) + "key 500 a\njump 600 900\n");
+    ASSERT_TRUE(cut.record) << cut.problem;
+    EXPECT_EQ(cut.record->end, SessionEnd::kCutShort);
+    EXPECT_EQ(cut.record->end_at, 900);
+    const ReadSession header_only = read_session(kHeader);
+    ASSERT_TRUE(header_only.record) << header_only.problem;
+    EXPECT_EQ(header_only.record->end_at, 50);
+}
+
+TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
+    struct Case {
+        std::string text;
+        const char* said;
+    };
+    const std::string h = kHeader;  // lines 1 to 4
+    const std::vector<Case> cases = {
+        {"", "empty: not a DRIFTBOX session"},
+        {"hello\n", "not a DRIFTBOX session (it begins 'hello')"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "not a DRIFTBOX session (it begins '?PNG')"},
+        {"driftbox-session 2\nprogram 9\n",
+         "a session of format version 2; this driftbox reads version 1"},
+        {"driftbox-session 1\nprogram 1.0.0\n",
+         "line 2: the file ends before its header does (clock is missing)"},
+        {"driftbox-session 1\nclock 5.0\n",
+         "line 2: expected the header's program line, not 'clock'"},
+        {h + "key 100 spa", "line 6: cut off in the middle (the file is truncated)"},
+        {"driftbox-session 1", "line 1: cut off in the middle"},
+        {h + "key 200 a\nkey 100 b\n", "line 7: keys and jumps out of order"},
+        {h + "key 100+2 a\nkey 100+1 b\n", "line 7: keys and jumps out of order"},
+        {h + "key 100 a\njump 100 200\n", "line 7: keys and jumps out of order"},
+        {h + "jump 100 1000\nkey 500 a\n", "line 7: a moment before the last jump's end"},
+        {h + "key 100 banana\n", "line 6: unknown key 'banana'"},
+        {h + "key 100\n", "line 6: a key line is: key MOMENT KEY [dropped]"},
+        {h + "key 100 a lost\n", "line 6: expected 'dropped', not 'lost'"},
+        {h + "key 999999999999999999 a\n",
+         "line 6: the moment 999999999999999999 lies past a week of play"},
+        {h + "key 99999999999999999999999 a\n",
+         "line 6: '99999999999999999999999' is not a moment"},
+        {h + "key -5 a\n", "line 6: '-5' is not a moment"},
+        {h + "key 12x a\n", "line 6: '12x' is not a moment"},
+        {h + "key 12+x a\n", "line 6: '12+x' is not a moment and look"},
+        {h + "key 12+4000000000 a\n",
+         "line 6: look 4000000000 at one moment is more than a run makes"},
+        {h + "jump 100 50\n", "line 6: a jump goes forward in time"},
+        {h + "land 100 score=x random=0 tones=0/0 screen=0\n", "line 6: 'x' is not a score"},
+        {h + "land 100 score=0 random=1000000 tones=0/0 screen=0\n",
+         "line 6: '1000000' is not a generator state"},
+        {h + "land 100 score=0 random=0 tones=0 screen=0\n",
+         "line 6: '0' is not a tone count and digest"},
+        {h + "land 100 score=0 random=0 tones=0/0\n",
+         "line 6: a land line is: land MOMENT score=N random=STATE"},
+        {h + "land 200 score=0 random=0 tones=0/0 screen=0\nland 100 score=0 random=0 tones=0/0 "
+             "screen=0\n",
+         "line 7: landings out of order"},
+        {h + "key 500 a\nend 100 closed\n", "line 7: the end comes before the lines above it"},
+        {h + "end 100 closed\nkey 500 a\n", "line 7: a line after the end line"},
+        {h + "end 100 vanished\n", "line 6: a session ends by exit or closed, not 'vanished'"},
+        {h + "end 100 exit\n", "line 6: an end line is: end MOMENT exit score=N best=N random"},
+        {h + "frobnicate 1\n", "line 6: unknown line 'frobnicate'"},
+        {h + "key 100 a\x01\n", "line 6: not text"},
+        {h + "# " + std::string(600, 'x') + "\n", "line 6: too long for a session line"},
+        {"driftbox-session 1\nprogram 1\nclock 86400.0\n",
+         "line 3: 86400.0 seconds lies past midnight"},
+        {"driftbox-session 1\nprogram 1\nclock noon\n",
+         "line 3: 'noon' is not seconds since midnight"},
+        {"driftbox-session 1\nprogram 1\nclock 5.1234567890\n",
+         "line 3: '5.1234567890' is not seconds"},
+        {"driftbox-session 1\nprogram 1\nclock 5\nstart 0\nretrace maybe\n",
+         "line 5: retrace is visible or hidden, not 'maybe'"},
+        {"driftbox-session 1\nprogram 1\nclock 5\nretrace visible\n",
+         "line 4: expected the header's start line, not 'retrace'"},
+        {h + "key 20 a\n", "line 6: a moment before the session's start"},
+        {h + "land 20 score=0 random=0 tones=0/0 screen=0\n",
+         "line 6: a moment before the session's start"},
+        {h + std::string(kLargestSessionFile, '\n'), "too large to be a DRIFTBOX session"},
+    };
+    for (const Case& c : cases) {
+        const ReadSession read = read_session(c.text);
+        EXPECT_FALSE(read.record.has_value()) << c.said;
+        EXPECT_EQ(read.problem.substr(0, std::string(c.said).size()), c.said);
+        EXPECT_EQ(read.problem.find('\n'), std::string::npos) << read.problem;
+    }
+}
+
+TEST(SessionFile, AMissingOrOddFileSaysWhyItCannotBeRead) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("driftbox_session_file_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string missing = (dir / "missing.session").string();
+    EXPECT_EQ(read_session_file(missing).problem,
+              "cannot read " + missing + ": No such file or directory");
+    EXPECT_EQ(read_session_file(dir.string()).problem,
+              "cannot read " + dir.string() + ": it is a directory");
+
+    const std::string path = (dir / "played.session").string();
+    {
+        FileLineSink sink(path, false);
+        sink.write_line("driftbox-session 1");
+        // Each line is in the file at once, before the sink is gone.
+        std::ifstream early(path);
+        std::string first;
+        std::getline(early, first);
+        EXPECT_EQ(first, "driftbox-session 1");
+    }
+    try {
+        FileLineSink again(path, false);
+        ADD_FAILURE() << "wrote over an existing file";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_EQ(std::string(refused.what()),
+                  "cannot record to " + path + ": File exists (--force writes over it)");
+    }
+    {
+        FileLineSink forced(path, true);
+        forced.write_line("x");
+    }
+    EXPECT_EQ(read_session_file(path).text, "x\n");
+    std::filesystem::remove_all(dir);
+
+    // A disk that fills up stops the recording, not the game.
+    if (std::filesystem::exists("/dev/full")) {
+        FileLineSink full("/dev/full", true);
+        full.write_line("driftbox-session 1");
+        full.write_line("program 1.0.0");
+        EXPECT_EQ(full.problem(),
+                  "the recording stopped: cannot write /dev/full: No space left on device");
+    }
+}
+
+}  // namespace
+}  // namespace driftbox::platform
