@@ -14,6 +14,7 @@
 #include "session/session_file.h"
 #include "session/session_player.h"
 #include "session/session_reader.h"
+#include "session/session_text.h"
 #include "session/session_writer.h"
 #include "state/program.h"
 

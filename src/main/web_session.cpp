@@ -13,6 +13,7 @@
 #include "session/replay_host.h"
 #include "session/session_player.h"
 #include "session/session_reader.h"
+#include "session/session_text.h"
 #include "session/session_writer.h"
 #include "state/program.h"
 

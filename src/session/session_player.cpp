@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "session/key_names.h"
+#include "session/session_text.h"
 #include "session/session_writer.h"
 
 namespace driftbox::platform {
-
-std::string moment_text(Nanoseconds at) {
-    const Nanoseconds milliseconds = (at + 500'000) / 1'000'000;
-    std::string thousandths = std::to_string(milliseconds % 1000);
-    thousandths.insert(0, 3 - thousandths.size(), '0');
-    return std::to_string(milliseconds / 1000) + "." + thousandths + " s";
-}
 
 SessionPlayer::SessionPlayer(const SessionRecord& record, Machine& machine)
     : record_(record), machine_(machine) {

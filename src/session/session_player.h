@@ -76,7 +76,4 @@ class SessionPlayer : public SessionPlayback, public SessionWatcher {
     bool ended_ = false;
 };
 
-// "83.512 s": a moment for a message.
-std::string moment_text(Nanoseconds at);
-
 }  // namespace driftbox::platform

@@ -1,87 +1,13 @@
 #include "session/session_writer.h"
 
-#include "session/key_names.h"
+#include "session/session_text.h"
 
 namespace driftbox::platform {
 
-namespace {
-
-// Number formatting by hand: printf's would more than double the browser
-// build's size.
-std::string padded(std::string digits, std::size_t width, char pad) {
-    if (digits.size() < width) digits.insert(0, width - digits.size(), pad);
-    return digits;
-}
-
-std::string clock_text(Nanoseconds since_midnight) {
-    return std::to_string(since_midnight / kNanosecondsPerSecond) + "." +
-           padded(std::to_string(since_midnight % kNanosecondsPerSecond), 9, '0');
-}
-
-std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped) {
-    std::string line = "key " + checkpoint_text(at) + " " + key_name(key);
-    if (dropped) line += " dropped";
-    return line;
-}
-
-std::string jump_line(const Checkpoint& at, Nanoseconds to) {
-    return "jump " + checkpoint_text(at) + " " + std::to_string(to);
-}
-
-std::string land_line(const SessionCheck& check) {
-    return "land " + std::to_string(check.at) + " " + check_text(check);
-}
-
-std::string exit_line(const SessionCheck& check, std::int64_t best) {
-    return "end " + std::to_string(check.at) + " exit " + check_text(check, &best);
-}
-
-std::string closed_line(Nanoseconds at) {
-    return "end " + std::to_string(at) + " closed";
-}
-
-void write_header(LineSink& sink, std::string_view program_version, Nanoseconds clock_at_start,
-                  Nanoseconds start, bool retrace_visible) {
-    sink.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
-    sink.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
-    sink.write_line("program " + std::string(program_version));
-    sink.write_line("clock " + clock_text(clock_at_start));
-    sink.write_line("start " + std::to_string(start));
-    sink.write_line(std::string("retrace ") + (retrace_visible ? "visible" : "hidden"));
-}
-
-}  // namespace
-
-std::string hex_text(std::uint64_t value, int digits) {
-    std::string text;
-    for (; value != 0; value >>= 4) text.insert(text.begin(), "0123456789abcdef"[value & 15]);
-    return padded(text, static_cast<std::size_t>(digits), '0');
-}
-
-std::string checkpoint_text(const Checkpoint& at) {
-    std::string text = std::to_string(at.at);
-    // Appended in two steps: GCC 12 warns (-Wrestrict) about a temporary
-    // "+" + std::to_string(...) here, wrongly.
-    if (at.look != 0) {
-        text += '+';
-        text += std::to_string(at.look);
-    }
-    return text;
-}
-
-std::string check_text(const SessionCheck& check, const std::int64_t* best) {
-    std::string text = "score=" + std::to_string(check.score);
-    if (best != nullptr) text += " best=" + std::to_string(*best);
-    text += " random=" + hex_text(check.random_state, 6);
-    text += " tones=" + std::to_string(check.tones) + "/" + hex_text(check.tone_digest, 16);
-    text += " screen=" + hex_text(check.screen_digest, 16);
-    return text;
-}
-
 SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine)
     : sink_(sink), machine_(machine) {
-    write_header(sink_, program_version, machine.clock_at_start(), machine.start_moment(),
-                 machine.options().retrace_visible);
+    write_session_header(sink_, program_version, machine.clock_at_start(), machine.start_moment(),
+                         machine.options().retrace_visible);
     machine_.watch_session(this);
 }
 
@@ -126,34 +52,6 @@ void SessionWriter::write_exit(std::int64_t score, std::int64_t best_score) {
 
 void SessionWriter::write_closed() {
     sink_.write_line(closed_line(machine_.now()));
-}
-
-std::string session_text(const SessionRecord& record) {
-    StringLineSink sink;
-    write_header(sink, record.program_version, record.clock_at_start, record.start,
-                 record.retrace_visible);
-    // Keys, jumps and checks in the order of their moments, as they were met.
-    std::size_t landing = 0;
-    auto checks_until = [&](Nanoseconds at) {
-        while (landing < record.landings.size() && record.landings[landing].at < at) {
-            sink.write_line(land_line(record.landings[landing++]));
-        }
-    };
-    for (const SessionArrival& arrival : record.arrivals) {
-        checks_until(arrival.at.at);
-        sink.write_line(arrival.kind == SessionArrival::Kind::kJump
-                            ? jump_line(arrival.at, arrival.to)
-                            : key_line(arrival.at, arrival.key, arrival.dropped));
-    }
-    checks_until(kNever);
-    if (record.end == SessionEnd::kExit) {
-        SessionCheck check = record.final_check;
-        check.at = record.end_at;
-        sink.write_line(exit_line(check, record.best_score));
-    } else if (record.end == SessionEnd::kClosed) {
-        sink.write_line(closed_line(record.end_at));
-    }
-    return sink.text();
 }
 
 }  // namespace driftbox::platform

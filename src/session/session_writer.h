@@ -46,13 +46,4 @@ class SessionWriter : public SessionWatcher {
     Nanoseconds ended_at_ = -1;
 };
 
-std::string checkpoint_text(const Checkpoint& at);
-// Lower-case hexadecimal, at least `digits` long.
-std::string hex_text(std::uint64_t value, int digits);
-// A whole session's file as the writer would have written it.
-std::string session_text(const SessionRecord& record);
-// score=... random=... tones=... screen=..., with best=... after the score
-// when `best` is given.
-std::string check_text(const SessionCheck& check, const std::int64_t* best = nullptr);
-
 }  // namespace driftbox::platform

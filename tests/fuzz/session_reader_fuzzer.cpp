@@ -18,6 +18,7 @@
 #include "main/recorded_session.h"
 #include "session/session_player.h"
 #include "session/session_reader.h"
+#include "session/session_text.h"
 #include "session/session_writer.h"
 #include "state/program.h"
 

@@ -43,7 +43,9 @@ void expect_cases(const std::vector<Case>& cases) {
 TEST(ClassicKeys, FunctionKeysHaveAWordOfTheirOwnWithEachModifier) {
     std::vector<Case> cases;
     for (int n = 1; n <= 10; ++n) {
-        const std::string key = "F" + std::to_string(n);
+        // Built in two steps: GCC 12 warns (-Wrestrict) about "F" + to_string, wrongly.
+        std::string key = "F";
+        key += std::to_string(n);
         cases.push_back({key, key, kPlain, ex(0x3A + n), false});
         cases.push_back({"Shift+" + key, key, kShift, ex(0x53 + n), false});
         cases.push_back({"Ctrl+" + key, key, kCtrl, ex(0x5D + n), false});

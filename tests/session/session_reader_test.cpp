@@ -16,6 +16,7 @@
 #include "session/key_names.h"
 #include "session/session_file.h"
 #include "session/session_reader.h"
+#include "session/session_text.h"
 #include "session/session_writer.h"
 
 namespace driftbox::platform {

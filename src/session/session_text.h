@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/checkpoint.h"
+#include "machine/keyboard/key_string.h"
+#include "machine/timing.h"
+#include "session/line_sink.h"
+#include "session/session_record.h"
+
+namespace driftbox::platform {
+
+// The session file's lines and the numbers in them, as the writer writes them
+// and as messages quote them.
+
+// Lower-case hexadecimal, at least `digits` long.
+std::string hex_text(std::uint64_t value, int digits);
+// A moment for people: seconds with three decimals, "12.345 s".
+std::string moment_text(Nanoseconds at);
+// "MOMENT" or "MOMENT+LOOK".
+std::string checkpoint_text(const Checkpoint& at);
+// score=... random=... tones=... screen=..., with best=... after the score
+// when `best` is given.
+std::string check_text(const SessionCheck& check, const std::int64_t* best = nullptr);
+
+void write_session_header(LineSink& sink, std::string_view program_version,
+                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible);
+std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped);
+std::string jump_line(const Checkpoint& at, Nanoseconds to);
+std::string land_line(const SessionCheck& check);
+std::string exit_line(const SessionCheck& check, std::int64_t best);
+std::string closed_line(Nanoseconds at);
+
+// A whole session's file as the writer would have written it.
+std::string session_text(const SessionRecord& record);
+
+}  // namespace driftbox::platform
