@@ -22,8 +22,14 @@ namespace driftbox {
 
 namespace {
 
-platform::SessionRecord read_or_refuse(const std::string& path) {
-    const platform::SessionFileText file = platform::read_session_file(path);
+// How messages name the session being replayed.
+std::string shown_name(const std::string& path) {
+    return path == platform::kStandardStream ? "standard input" : path;
+}
+
+platform::SessionRecord read_or_refuse(const std::string& file_name) {
+    const platform::SessionFileText file = platform::read_session_file(file_name);
+    const std::string path = shown_name(file_name);
     if (!file.text) throw SessionRefused("driftbox: " + file.problem);
     const platform::ReadSession read = platform::read_session(*file.text);
     if (!read.record) throw SessionRefused("driftbox: " + path + ": " + read.problem);
@@ -63,6 +69,7 @@ DesktopSession::DesktopSession(const platform::SessionOptions& options) : option
     struct stat status {};
     // The file is opened once the window is up; a refusal is best given before.
     if (options_.mode == platform::SessionMode::kRecord && !options_.overwrite &&
+        options_.path != platform::kStandardStream &&
         ::lstat(options_.path.c_str(), &status) == 0) {
         throw SessionRefused("driftbox: cannot record to " + options_.path +
                              ": File exists (--force writes over it)");
@@ -116,7 +123,7 @@ int DesktopSession::replay(platform::Machine& machine, Program& program) {
         std::cout << "replay: " << ending_line(*record_, outcome, machine.now()) << "; "
                   << outcome.landings_checked << " landings as recorded\n";
     } catch (const platform::ReplayDiverged& diverged) {
-        std::cerr << "driftbox: " << options_.path << ": " << diverged.what() << '\n';
+        std::cerr << "driftbox: " << shown_name(options_.path) << ": " << diverged.what() << '\n';
         return kReplayDiffers;
     } catch (const platform::ProgramExit&) {
         std::cout << "replay: " << (replay_host_ && replay_host_->left() ? "left" : "closed")
@@ -142,7 +149,7 @@ int replay_headless(const platform::SessionOptions& options) {
     try {
         outcome = run_replay(program, player);
     } catch (const platform::ReplayDiverged& diverged) {
-        std::cerr << "driftbox: " << options.path << ": " << diverged.what() << '\n';
+        std::cerr << "driftbox: " << shown_name(options.path) << ": " << diverged.what() << '\n';
         return kReplayDiffers;
     }
     std::cout << "ended " << ending_line(record, outcome, machine.now()) << '\n'
