@@ -25,6 +25,15 @@ class LandingNotes : public PlayObserver {
     LandingNotes(const LandingNotes&) = delete;
     LandingNotes& operator=(const LandingNotes&) = delete;
 
+    void game_started(const Program& program) override {
+        if (before_ != nullptr) before_->game_started(program);
+    }
+    void game_ended(const Program& program) override {
+        if (before_ != nullptr) before_->game_ended(program);
+    }
+    void piece_entered(const Program& program) override {
+        if (before_ != nullptr) before_->piece_entered(program);
+    }
     void piece_landed(const Program& program) override {
         if (before_ != nullptr) before_->piece_landed(program);
         session_.landed(program.score);
@@ -41,6 +50,23 @@ class LandingNotes : public PlayObserver {
 
 }  // namespace
 
+platform::SessionStart session_start_of(const StartingSettings& starting) {
+    const ControlKeys& keys = starting.control_keys;
+    return {.object_size = starting.object_size,
+            .rogue_pieces = starting.rogue_pieces != 0,
+            .control_keys = {keys.up_key, keys.down_key, keys.drop_key, keys.rotate_key,
+                             keys.pause_key},
+            .best_score = starting.high_score};
+}
+
+StartingSettings starting_settings_of(const platform::SessionStart& start) {
+    const auto& keys = start.control_keys;
+    return {.object_size = static_cast<std::int16_t>(start.object_size),
+            .rogue_pieces = static_cast<std::int16_t>(start.rogue_pieces ? 1 : 0),
+            .control_keys = {keys[0], keys[1], keys[2], keys[3], keys[4]},
+            .high_score = start.best_score};
+}
+
 void run_recorded(Program& program, platform::SessionWriter& writer) {
     const LandingNotes landings(program, writer);
     try {
@@ -56,6 +82,7 @@ void run_recorded(Program& program, platform::SessionWriter& writer) {
 }
 
 ReplayOutcome run_replay(Program& program, platform::SessionPlayer& player) {
+    program.starting = starting_settings_of(player.record().starting);
     const LandingNotes landings(program, player);
     ReplayOutcome outcome;
     try {

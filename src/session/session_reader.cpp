@@ -165,7 +165,7 @@ class SessionParser {
         const std::vector<std::string_view> words = words_of(text);
         if (words.empty() || words[0][0] == '#') return;
         if (ended_) reader.fail("a line after the end line");
-        if (header_lines_ < kHeaderLines) {
+        if (header_lines_ < header_size_) {
             header(reader, words);
         } else if (words[0] == "key") {
             key(reader, words);
@@ -180,8 +180,11 @@ class SessionParser {
         }
     }
 
+    explicit SessionParser(int version)
+        : header_size_(version == kFirstSessionFormatVersion ? 4 : kHeaderLines) {}
+
     void finish(std::size_t lines) {
-        if (header_lines_ < kHeaderLines) {
+        if (header_lines_ < header_size_) {
             const Reader reader(lines);
             reader.fail("the file ends before its header does (", kHeader[header_lines_],
                         " is missing)");
@@ -190,16 +193,21 @@ class SessionParser {
     }
 
   private:
-    static constexpr int kHeaderLines = 4;
-    static constexpr std::string_view kHeader[kHeaderLines] = {"program", "clock", "start",
-                                                               "retrace"};
+    static constexpr int kHeaderLines = 8;
+    static constexpr int kKeysLine = 6;
+    static constexpr std::string_view kHeader[kHeaderLines] = {
+        "program", "clock", "start", "retrace", "size", "rogue", "keys", "best"};
 
     void header(const Reader& reader, const std::vector<std::string_view>& words) {
         const std::string_view wanted = kHeader[header_lines_];
         if (words[0] != wanted) {
             reader.fail("expected the header's ", wanted, " line, not ", quoted(words[0]));
         }
-        if (words.size() != 2) reader.fail(wanted, " takes one word");
+        const std::size_t values =
+            header_lines_ == kKeysLine ? record.starting.control_keys.size() : 1;
+        if (words.size() != values + 1) {
+            reader.fail(wanted, values == 1 ? " takes one word" : " takes five keys");
+        }
         const std::string_view value = words[1];
         if (header_lines_ == 0) {
             record.program_version = std::string(value);
@@ -209,12 +217,42 @@ class SessionParser {
             record.start = reader.moment(value);
             latest_ = record.start;
             jumped_to_ = record.start;
-        } else if (value == "visible" || value == "hidden") {
+        } else if (header_lines_ == 3) {
+            if (value != "visible" && value != "hidden") {
+                reader.fail("retrace is visible or hidden, not ", quoted(value));
+            }
             record.retrace_visible = value == "visible";
         } else {
-            reader.fail("retrace is visible or hidden, not ", quoted(value));
+            starting(reader, words);
         }
         ++header_lines_;
+    }
+
+    // Version 2's lines of what the program started with.
+    void starting(const Reader& reader, const std::vector<std::string_view>& words) {
+        SessionStart& start = record.starting;
+        const std::string_view value = words[1];
+        if (header_lines_ == 4) {
+            const auto size = all_digits(value) ? number<int>(value) : std::nullopt;
+            if (!size || *size < kSmallestObjectSize || *size > kLargestObjectSize) {
+                reader.fail("the object size is a number from 8 to 20, not ", quoted(value));
+            }
+            start.object_size = *size;
+        } else if (header_lines_ == 5) {
+            if (value != "on" && value != "off")
+                reader.fail("rogue is on or off, not ", quoted(value));
+            start.rogue_pieces = value == "on";
+        } else if (header_lines_ == kKeysLine) {
+            for (std::size_t i = 0; i < start.control_keys.size(); ++i) {
+                const auto key = key_from_name(words[i + 1]);
+                if (!key) reader.fail("unknown key ", quoted(words[i + 1]));
+                start.control_keys[i] = *key;
+            }
+        } else {
+            const std::int64_t best = reader.score(value);
+            if (best < 0) reader.fail("a best score of ", value, " is below 0");
+            start.best_score = best;
+        }
     }
 
     static Nanoseconds clock(const Reader& reader, std::string_view text) {
@@ -323,6 +361,7 @@ class SessionParser {
         if (at < record.start) reader.fail("a moment before the session's start");
     }
 
+    int header_size_;
     int header_lines_ = 0;
     bool ended_ = false;
     bool any_arrival_ = false;
@@ -332,17 +371,20 @@ class SessionParser {
 };
 
 // driftbox-session N: the format's name and version.
-void read_first_line(std::string_view line) {
+int read_first_line(std::string_view line) {
     const std::vector<std::string_view> words = words_of(line);
     if (words.size() != 2 || words[0] != kSessionMagic || !all_digits(words[1]) ||
         words[1].size() > 6) {
         throw Problem{"not a DRIFTBOX session (it begins " + quoted(line) + ")"};
     }
     const int version = *number<int>(words[1]);
-    if (version != kSessionFormatVersion) {
+    if (version < kFirstSessionFormatVersion || version > kSessionFormatVersion) {
         throw Problem{"a session of format version " + std::to_string(version) +
-                      "; this driftbox reads version " + std::to_string(kSessionFormatVersion)};
+                      "; this driftbox reads versions " +
+                      std::to_string(kFirstSessionFormatVersion) + " to " +
+                      std::to_string(kSessionFormatVersion)};
     }
+    return version;
 }
 
 }  // namespace
@@ -352,7 +394,7 @@ ReadSession read_session(std::string_view text) {
     try {
         if (text.empty()) throw Problem{"empty: not a DRIFTBOX session"};
         if (text.size() > kLargestSessionFile) throw Problem{"too large to be a DRIFTBOX session"};
-        SessionParser parser;
+        std::optional<SessionParser> parser;
         std::size_t number = 0;
         std::size_t at = 0;
         while (at < text.size()) {
@@ -364,16 +406,16 @@ ReadSession read_session(std::string_view text) {
             const bool cut_off = end == std::string_view::npos;
             // A writer ends every line, so a last line without its end was cut
             // off in the middle; the first line still tells a foreign file.
-            if (number == 1) read_first_line(line);
+            if (number == 1) parser.emplace(read_first_line(line));
             if (cut_off) {
                 throw Problem{"line " + std::to_string(number) +
                               ": cut off in the middle (the file is truncated)"};
             }
-            if (number > 1) parser.line(number, line);
+            if (number > 1) parser->line(number, line);
             at = end + 1;
         }
-        parser.finish(number);
-        read.record = std::move(parser.record);
+        parser->finish(number);
+        read.record = std::move(parser->record);
     } catch (const Problem& problem) {
         read.problem = problem.text;
     }

@@ -53,14 +53,31 @@ std::string check_text(const SessionCheck& check, const std::int64_t* best) {
     return text;
 }
 
+std::string control_keys_text(const std::array<KeyString, 5>& keys) {
+    std::string text;
+    for (const KeyString& key : keys) {
+        if (!text.empty()) text += ' ';
+        text += key_name(key);
+    }
+    return text;
+}
+
 void write_session_header(LineSink& sink, std::string_view program_version,
-                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible) {
-    sink.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
+                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
+                          const SessionStart& starting) {
+    const bool own_start = starting == SessionStart{};
+    const int version = own_start ? kFirstSessionFormatVersion : kSessionFormatVersion;
+    sink.write_line(std::string(kSessionMagic) + " " + std::to_string(version));
     sink.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
     sink.write_line("program " + std::string(program_version));
     sink.write_line("clock " + clock_text(clock_at_start));
     sink.write_line("start " + std::to_string(start));
     sink.write_line(std::string("retrace ") + (retrace_visible ? "visible" : "hidden"));
+    if (own_start) return;
+    sink.write_line("size " + std::to_string(starting.object_size));
+    sink.write_line(std::string("rogue ") + (starting.rogue_pieces ? "on" : "off"));
+    sink.write_line("keys " + control_keys_text(starting.control_keys));
+    sink.write_line("best " + std::to_string(starting.best_score));
 }
 
 std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped) {
@@ -88,7 +105,7 @@ std::string closed_line(Nanoseconds at) {
 std::string session_text(const SessionRecord& record) {
     StringLineSink sink;
     write_session_header(sink, record.program_version, record.clock_at_start, record.start,
-                         record.retrace_visible);
+                         record.retrace_visible, record.starting);
     // Keys, jumps and checks in the order of their moments, as they were met.
     std::size_t landing = 0;
     auto checks_until = [&](Nanoseconds at) {

@@ -4,10 +4,11 @@
 
 namespace driftbox::platform {
 
-SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine)
+SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine,
+                             const SessionStart& starting)
     : sink_(sink), machine_(machine) {
     write_session_header(sink_, program_version, machine.clock_at_start(), machine.start_moment(),
-                         machine.options().retrace_visible);
+                         machine.options().retrace_visible, starting);
     machine_.watch_session(this);
 }
 

@@ -32,6 +32,15 @@ struct GameSettings {
     std::int16_t rogue_pieces = 1;
 };
 
+// What start-up sets before the first title screen: the game's own start,
+// unless the program entry restores kept settings and a kept best score.
+struct StartingSettings {
+    std::int16_t object_size = 14;
+    std::int16_t rogue_pieces = 1;
+    ControlKeys control_keys;
+    Score high_score = 0;
+};
+
 // A cell's value: 0 empty, 1 wall, 2..22 landed pieces, 1..15 from the
 // game-over burst. Anything but 0 is occupied.
 using CellStyle = std::int16_t;
@@ -93,6 +102,7 @@ struct Program {
 
     platform::Machine& machine;
 
+    StartingSettings starting;
     GameSettings settings;
     ControlKeys control_keys;
     Score score = 0;
