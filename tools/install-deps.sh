@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh play|test|bench|web|fuzz|deb
 set -euo pipefail
 
-common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev fonts-spleen gzip)
+common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libxxhash-dev fonts-spleen gzip)
 # The browser build: emscripten, Node.js for emcc and the page's test tools.
 web=(emscripten nodejs npm)
 # The key-script fuzzer: clang 14 and its libFuzzer runtime.
@@ -12,7 +12,7 @@ fuzz=(clang-14 libclang-rt-14-dev)
 validators=(desktop-file-utils appstream)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}") ;;
+    test) wanted=("${common[@]}" libgtest-dev strace xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}") ;;
     bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;

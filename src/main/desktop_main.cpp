@@ -3,6 +3,8 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,20 +16,52 @@
 #include "hosts/sdl/sdl_host.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "main/desktop_keeping.h"
 #include "main/desktop_session.h"
+#include "main/kept_settings.h"
 #include "state/program.h"
 
 namespace {
 
 using namespace driftbox;
 
+// At the end, however the program ends, the settings the player changed in
+// it are kept.
+class KeptAtExit {
+  public:
+    KeptAtExit(DesktopKeeping& keeping, bool keeps, const Program& program,
+               const platform::SdlHost& host, bool fullscreen)
+        : keeping_(keeping),
+          keeps_(keeps),
+          program_(program),
+          host_(host),
+          fullscreen_(fullscreen) {}
+    ~KeptAtExit() {
+        if (!keeps_) return;
+        keeping_.game_settings_now(game_settings_of(program_));
+        keeping_.fullscreen_now(fullscreen_, host_.fullscreen());
+    }
+    KeptAtExit(const KeptAtExit&) = delete;
+    KeptAtExit& operator=(const KeptAtExit&) = delete;
+
+  private:
+    DesktopKeeping& keeping_;
+    bool keeps_;
+    const Program& program_;
+    const platform::SdlHost& host_;
+    bool fullscreen_;
+};
+
 // `doing` names each step, for the line that says why the program stopped.
-int run(const platform::DesktopOptions& options, DesktopSession& session, const char*& doing) {
+int run(const platform::CommandLine& line, DesktopSession& session, DesktopKeeping& keeping,
+        const char*& doing) {
+    const platform::DesktopOptions& options = line.desktop;
     doing = "opening the window";
     platform::WindowOptions window;
     window.width = 640 * options.scale;
     window.height = 480 * options.scale;
     window.fullscreen = options.fullscreen;
+    window.key_repeat = line.keep.key_repeat;
     platform::SdlHost host(window);
 
     std::unique_ptr<platform::AudioOutput> audio;
@@ -47,6 +81,9 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
     doing = "setting up the game";
     platform::Machine machine(session.host(host), session.machine_options());
     Program program(machine);
+    if (keeping.on()) session.keep_with(keeping);
+    if (session.keeps()) program.starting = keeping.starting();
+    const KeptAtExit kept(keeping, session.keeps(), program, host, options.fullscreen);
     doing = "playing";
     return session.run(machine, program);
 }
@@ -66,7 +103,7 @@ int print(std::string_view text) {
 int main(int argc, char** argv) {
     platform::open_missing_standard_streams();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const platform::CommandLine line = platform::read_command_line(arguments);
+    platform::CommandLine line = platform::read_command_line(arguments);
     switch (line.action) {
         case platform::ProgramAction::kShowHelp:
             return print(platform::program_usage() + '\n' + platform::desktop_keys());
@@ -78,12 +115,21 @@ int main(int argc, char** argv) {
         case platform::ProgramAction::kRun:
             break;
     }
-    if (line.session.headless) return replay_headless(line.session);
+    if (line.session.headless && line.keep.play_record == 0) return replay_headless(line.session);
+    DesktopKeeping keeping(line.keep, std::cerr);
+    if (line.keep.list_records) return keeping.list_records(std::cout);
+    if (line.keep.play_record != 0) {
+        const std::optional<std::string> file = keeping.record_file(line.keep.play_record);
+        if (!file) return 2;
+        line.session.path = *file;
+        if (line.session.headless) return replay_headless(line.session);
+    }
+    keeping.apply(line);
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {
         DesktopSession session(line.session);
-        const int code = run(line.desktop, session, doing);
+        const int code = run(line, session, keeping, doing);
         // A stop signal that came while the program was ending still counts.
         return platform::stop_signal_exit_code() != 0 ? platform::stop_signal_exit_code() : code;
     } catch (const SessionRefused& refused) {

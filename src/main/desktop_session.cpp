@@ -8,6 +8,7 @@
 #include "app/run_program.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/program_exit.h"
+#include "main/record_keeper.h"
 #include "main/recorded_session.h"
 #include "session/replay_host.h"
 #include "session/session_digest.h"
@@ -94,9 +95,14 @@ platform::MachineOptions DesktopSession::machine_options() const {
     return options;
 }
 
+void DesktopSession::keep_with(DesktopKeeping& keeping) {
+    if (options_.mode != platform::SessionMode::kReplay) keeping_ = &keeping;
+}
+
 int DesktopSession::run(platform::Machine& machine, Program& program) {
     switch (options_.mode) {
         case platform::SessionMode::kPlay:
+            if (keeping_ != nullptr) return record(machine, program, nullptr);
             break;
         case platform::SessionMode::kRecord: {
             std::unique_ptr<platform::FileLineSink> sink;
@@ -105,14 +111,30 @@ int DesktopSession::run(platform::Machine& machine, Program& program) {
             } catch (const std::runtime_error& problem) {
                 throw SessionRefused(std::string("driftbox: ") + problem.what());
             }
-            platform::SessionWriter writer(*sink, DRIFTBOX_VERSION, machine);
-            run_recorded(program, writer);
-            return 0;
+            return record(machine, program, sink.get());
         }
         case platform::SessionMode::kReplay:
             return replay(machine, program);
     }
     run_program(program);
+    return 0;
+}
+
+int DesktopSession::record(platform::Machine& machine, Program& program, platform::LineSink* file) {
+    std::optional<RecordKeeper> keeper;
+    if (keeping_ != nullptr) keeper.emplace(*keeping_, machine, file);
+    platform::LineSink& sink = keeper ? static_cast<platform::LineSink&>(*keeper) : *file;
+    // The keeper sees the games under the session's own notes of them.
+    if (keeper) program.observer = &*keeper;
+    try {
+        platform::SessionWriter writer(sink, DRIFTBOX_VERSION, machine,
+                                       session_start_of(program.starting));
+        run_recorded(program, writer);
+    } catch (...) {
+        program.observer = nullptr;
+        throw;
+    }
+    program.observer = nullptr;
     return 0;
 }
 

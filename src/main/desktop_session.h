@@ -6,11 +6,13 @@
 
 #include "hosts/desktop/session_options.h"
 #include "machine/machine.h"
+#include "session/line_sink.h"
 #include "session/session_record.h"
 
 namespace driftbox {
 
 struct Program;
+class DesktopKeeping;
 
 namespace platform {
 class Host;
@@ -43,6 +45,10 @@ class DesktopSession {
     // and controls around it.
     platform::Host& host(platform::Host& window);
     platform::MachineOptions machine_options() const;
+    // While keeping is on, a session played or recorded keeps its games as
+    // records and its settings; a replay keeps nothing.
+    void keep_with(DesktopKeeping& keeping);
+    bool keeps() const { return keeping_ != nullptr; }
 
     // Runs the program; leaves by platform::ProgramExit as run_program does,
     // or returns a replay's exit code.
@@ -50,10 +56,12 @@ class DesktopSession {
 
   private:
     int replay(platform::Machine& machine, Program& program);
+    int record(platform::Machine& machine, Program& program, platform::LineSink* file);
 
     platform::SessionOptions options_;
     std::optional<platform::SessionRecord> record_;
     std::unique_ptr<platform::ReplayHost> replay_host_;
+    DesktopKeeping* keeping_ = nullptr;
 };
 
 // --replay FILE --headless: plays the session on virtual time and prints what

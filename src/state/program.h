@@ -25,6 +25,8 @@ struct ControlKeys {
     KeyString drop_key = extended_key(key_codes::kRight);
     KeyString rotate_key = ordinary_key(key_codes::kSpace);
     KeyString pause_key = ordinary_key(key_codes::kReturn);
+
+    bool operator==(const ControlKeys&) const = default;
 };
 
 // The object size is geometry.cell_width (see object_size()).
@@ -39,6 +41,8 @@ struct StartingSettings {
     std::int16_t rogue_pieces = 1;
     ControlKeys control_keys;
     Score high_score = 0;
+
+    bool operator==(const StartingSettings&) const = default;
 };
 
 // A cell's value: 0 empty, 1 wall, 2..22 landed pieces, 1..15 from the
