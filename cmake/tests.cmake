@@ -9,7 +9,7 @@ include(GoogleTest)
 # The unit tests mirror src/: tests/machine, tests/sound, ... and
 # tests/game for the game's folders.
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/machine/*.cpp tests/sound/*.cpp
-    tests/picture/*.cpp tests/session/*.cpp tests/keep/*.cpp tests/hosts/*.cpp tests/game/*.cpp)
+    tests/picture/*.cpp tests/session/*.cpp tests/keep/*.cpp tests/main/*.cpp tests/hosts/*.cpp tests/game/*.cpp)
 add_executable(driftbox_tests ${TEST_SOURCES})
 target_include_directories(driftbox_tests PRIVATE tests)
 target_link_libraries(driftbox_tests PRIVATE driftbox_recorded driftbox_headless driftbox_sound

@@ -25,6 +25,11 @@ class Folder {
     explicit Folder(const std::string& path)
         : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
         if (fd_ < 0) error_ = errno;
+        // Refused as a link, a link to a folder says it is not one.
+        struct stat status {};
+        if (error_ == ENOTDIR && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            error_ = ELOOP;
+        }
     }
     ~Folder() {
         if (fd_ >= 0) ::close(fd_);
