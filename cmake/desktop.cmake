@@ -22,8 +22,13 @@ add_library(driftbox_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftbox_picture
                                           driftbox_desktop_process PkgConfig::SDL2 X11::X11)
 
-add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp)
-target_link_libraries(driftbox PRIVATE driftbox_recorded driftbox_sdl driftbox_headless)
+# What the program does with sessions, apart from its entry, for the tests too.
+add_library(driftbox_desktop_session STATIC src/main/desktop_session.cpp)
+target_link_libraries(driftbox_desktop_session PUBLIC driftbox_recorded driftbox_headless
+                                                      driftbox_desktop_process)
+
+add_executable(driftbox src/main/desktop_main.cpp)
+target_link_libraries(driftbox PRIVATE driftbox_desktop_session driftbox_sdl)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The installed icons are the window's own, drawn by the program at build

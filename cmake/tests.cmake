@@ -71,6 +71,13 @@ if(DRIFTBOX_SESSION_FUZZER)
 endif()
 
 if(DRIFTBOX_DESKTOP)
+    # A program of its own: its operator new fails when a test says so.
+    add_executable(driftbox_out_of_memory_tests tests/main/out_of_memory_test.cpp)
+    target_link_libraries(driftbox_out_of_memory_tests PRIVATE driftbox_desktop_session
+                                                               GTest::gtest_main)
+    target_include_directories(driftbox_out_of_memory_tests PRIVATE tests)
+    gtest_discover_tests(driftbox_out_of_memory_tests DISCOVERY_TIMEOUT 60)
+
     add_subdirectory(tests/e2e)
     add_test(NAME Install.PutsTheProgramItsEntryIconsAndManualPageInPlace
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR}
