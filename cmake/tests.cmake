@@ -25,6 +25,11 @@ gtest_discover_tests(driftbox_tests DISCOVERY_TIMEOUT 60)
 add_test(NAME SourceLayers.EachFolderUsesOnlyTheFoldersItMay
          COMMAND ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)
 
+# tools/install-deps.sh waits for another package manager's lock.
+add_test(NAME InstallDeps.WaitsWhileAnotherPackageManagerHoldsALock
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_locks_test.sh
+                 ${CMAKE_BINARY_DIR}/package-locks-test)
+
 # `make serve`'s local server, with Node's own test runner.
 find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE)
