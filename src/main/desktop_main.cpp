@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_session.h"
+#include "main/headless_replay.h"
 #include "state/program.h"
 
 namespace {
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
         case platform::DesktopAction::kRun:
             break;
     }
-    if (split.session.headless) return replay_headless(split.session);
+    if (split.session.headless) return replay_headless(split.session.path);
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {
