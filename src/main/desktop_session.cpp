@@ -23,6 +23,7 @@ DesktopSession::DesktopSession(const platform::SessionOptions& options) : option
     struct stat status {};
     // The file is opened once the window is up; a refusal is best given before.
     if (options_.mode == platform::SessionMode::kRecord && !options_.overwrite &&
+        options_.path != platform::kStandardStream &&
         ::lstat(options_.path.c_str(), &status) == 0) {
         throw SessionRefused("driftbox: cannot record to " + options_.path +
                              ": File exists (--force writes over it)");
@@ -76,7 +77,8 @@ int DesktopSession::replay(platform::Machine& machine, Program& program) {
         std::cout << "replay: " << replay_ending_line(*record_, outcome, machine.now()) << "; "
                   << outcome.landings_checked << " landings as recorded\n";
     } catch (const platform::ReplayDiverged& diverged) {
-        std::cerr << "driftbox: " << options_.path << ": " << diverged.what() << '\n';
+        std::cerr << "driftbox: " << replay_file_name(options_.path) << ": " << diverged.what()
+                  << '\n';
         return kReplayDiffers;
     } catch (const platform::ProgramExit&) {
         std::cout << "replay: " << (replay_host_ && replay_host_->left() ? "left" : "closed")

@@ -54,7 +54,7 @@ int replay_headless(const std::string& path) {
     try {
         outcome = run_replay(program, player);
     } catch (const platform::ReplayDiverged& diverged) {
-        std::cerr << "driftbox: " << path << ": " << diverged.what() << '\n';
+        std::cerr << "driftbox: " << replay_file_name(path) << ": " << diverged.what() << '\n';
         return kReplayDiffers;
     }
     std::cout << "ended " << replay_ending_line(record, outcome, machine.now()) << '\n'

@@ -8,8 +8,13 @@
 
 namespace driftbox {
 
-platform::SessionRecord read_replay_file(const std::string& path) {
-    const platform::SessionFileText file = platform::read_session_file(path);
+std::string replay_file_name(const std::string& path) {
+    return path == platform::kStandardStream ? "standard input" : path;
+}
+
+platform::SessionRecord read_replay_file(const std::string& file_name) {
+    const platform::SessionFileText file = platform::read_session_file(file_name);
+    const std::string path = replay_file_name(file_name);
     if (!file.text) throw SessionRefused("driftbox: " + file.problem);
     const platform::ReadSession read = platform::read_session(*file.text);
     if (!read.record) throw SessionRefused("driftbox: " + path + ": " + read.problem);

@@ -13,6 +13,10 @@ struct SessionRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// How messages name the session being replayed: its file, or standard input
+// for "-".
+std::string replay_file_name(const std::string& path);
+
 // The session in the file at `path`, to replay; throws SessionRefused with
 // the line that says why it cannot be. A session recorded by this release or
 // an earlier one replays as it was played; one from a later release gets a
