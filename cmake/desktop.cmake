@@ -10,7 +10,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(X11 REQUIRED)
 
 # The desktop program's dealings with its process: options, signals,
-# standard streams, the line that says why it stopped. No SDL.
+# standard streams, the line that says why it stopped, the recording's file.
+# No SDL.
 file(GLOB DESKTOP_PROCESS_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*.cpp)
 # A piece a system (NAME_posix.cpp) is chosen here.
 list(FILTER DESKTOP_PROCESS_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
@@ -28,13 +29,9 @@ add_library(driftbox_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftbox_picture
                                           driftbox_desktop_process PkgConfig::SDL2 X11::X11)
 
-# What the program does with sessions, apart from its entry, for the tests too.
-add_library(driftbox_desktop_session STATIC src/main/desktop_session.cpp)
-target_link_libraries(driftbox_desktop_session PUBLIC driftbox_recorded driftbox_headless
-                                                      driftbox_desktop_process)
-
-add_executable(driftbox src/main/desktop_main.cpp)
-target_link_libraries(driftbox PRIVATE driftbox_desktop_session driftbox_sdl)
+add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp
+    src/main/headless_replay.cpp src/main/replay_file.cpp)
+target_link_libraries(driftbox PRIVATE driftbox_recorded driftbox_sdl driftbox_headless)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The installed icons are the window's own, drawn by the program at build

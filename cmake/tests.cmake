@@ -75,10 +75,16 @@ if(DRIFTBOX_SESSION_FUZZER)
     set_tests_properties(SessionReaderFuzzer.ThirtySecondsFromTheSeeds PROPERTIES TIMEOUT 200)
 endif()
 
+# The session corpus (tests/sessions): every build replays each session in
+# it exactly; the recorder of its headless sessions is built on request.
+add_subdirectory(tests/sessions)
+
 if(DRIFTBOX_DESKTOP)
     # A program of its own: its operator new fails when a test says so.
-    add_executable(driftbox_out_of_memory_tests tests/main/out_of_memory_test.cpp)
-    target_link_libraries(driftbox_out_of_memory_tests PRIVATE driftbox_desktop_session
+    add_executable(driftbox_out_of_memory_tests tests/main/out_of_memory_test.cpp
+        src/main/headless_replay.cpp src/main/replay_file.cpp)
+    target_link_libraries(driftbox_out_of_memory_tests PRIVATE driftbox_recorded driftbox_headless
+                                                               driftbox_desktop_process
                                                                GTest::gtest_main)
     target_include_directories(driftbox_out_of_memory_tests PRIVATE tests)
     gtest_discover_tests(driftbox_out_of_memory_tests DISCOVERY_TIMEOUT 60)

@@ -14,6 +14,7 @@
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_session.h"
+#include "main/headless_replay.h"
 #include "state/program.h"
 
 namespace {
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         case platform::ProgramAction::kRun:
             break;
     }
-    if (line.session.headless) return replay_headless(line.session);
+    if (line.session.headless) return replay_headless(line.session.path);
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {

@@ -3,11 +3,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "hosts/desktop/session_options.h"
 #include "machine/machine.h"
+#include "main/replay_file.h"
 #include "session/session_record.h"
 
 namespace driftbox {
@@ -20,15 +20,7 @@ class RecordingSink;
 class ReplayHost;
 }  // namespace platform
 
-// The command line could not be carried out as asked: a bad session file, or
-// one that is there already. One line; the program exits with code 2.
-struct SessionRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Exit code of a replay that differs from its recording.
-inline constexpr int kReplayDiffers = 3;
-// ...and of a program whose recording could not be completed.
+// Exit code of a program whose recording could not be completed.
 inline constexpr int kRecordingFailed = 1;
 
 // What the desktop program does with sessions: play as usual, record the
@@ -66,11 +58,5 @@ class DesktopSession {
     std::optional<platform::SessionRecord> record_;
     std::unique_ptr<platform::ReplayHost> replay_host_;
 };
-
-// --replay FILE --headless: plays the session on virtual time and prints what
-// a script may check (the end, the score, the last screen's and the
-// generator's state). Returns the exit code: 1, with one line, when it runs
-// out of memory or cannot write its result.
-int replay_headless(const platform::SessionOptions& options);
 
 }  // namespace driftbox

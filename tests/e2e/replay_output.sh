@@ -2,7 +2,7 @@
 # What --replay --headless says where it cannot be taken as it stands: a
 # result that cannot be written (a full device, stdout closed) is one line on
 # stderr with code 1; a file without a single check says there is nothing to
-# compare; a long program version is cut in the warning about it.
+# compare; a long program version is cut in the note about it.
 #   replay_output.sh ... WORK_DIR SESSION
 source "$(dirname "$0")/lib.sh"
 SESSION=${6:?a recorded session that ends itself}
@@ -40,16 +40,17 @@ only_stderr_line "the file without checks"
     fail "the file without checks warns: '$LINE'"
 echo "a file without checks: '$LINE'"
 
-# A program line of 400 characters is cut to a few in the warning.
+# The program line of a later release, 400 characters long, is cut to a few
+# in the note about it.
 long=$WORK/long_version.session
-long_version=$(printf 'v%.0s' $(seq 400))
+long_version=9$(printf '.9%.0s' $(seq 200))
 sed "s/^program .*/program $long_version/" "$SESSION" >"$long"
 "$DRIFTBOX" --replay "$long" --headless >"$WORK/stdout" 2>"$WORK/stderr" ||
     fail "the long program line: exit code $?"
 only_stderr_line "the long program line"
-[ "${#LINE}" -lt 250 ] || fail "the warning echoes the whole program line: ${#LINE} characters"
+[ "${#LINE}" -lt 250 ] || fail "the note echoes the whole program line: ${#LINE} characters"
 case $LINE in
-    "driftbox: warning: $long was recorded by driftbox vvvvvvvvvvvvvvvvvvvvvvvv...; this is "*) ;;
-    *) fail "the long program line's warning: '$LINE'" ;;
+    "driftbox: note: $long was recorded by driftbox 9.9.9.9.9.9.9.9.9.9.9.9....,"*) ;;
+    *) fail "the long program line's note: '$LINE'" ;;
 esac
 echo "a long program line is cut: '$LINE'"

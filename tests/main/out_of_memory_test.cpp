@@ -12,10 +12,9 @@
 
 #include <unistd.h>
 
-#include "hosts/desktop/session_options.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/keyboard/key_string.h"
-#include "main/desktop_session.h"
+#include "main/headless_replay.h"
 #include "support/session_runs.h"
 
 namespace {
@@ -56,16 +55,12 @@ TEST(HeadlessReplay, RunningOutOfMemorySaysWhatItWasDoingAndExitsWithOne) {
                               ("driftbox_memory_" + std::to_string(::getpid()) + ".session"))
                                  .string();
     std::ofstream(file) << long_session();
-    platform::SessionOptions options;
-    options.mode = platform::SessionMode::kReplay;
-    options.path = file;
-    options.headless = true;
 
     // Too little memory to read the file in.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     g_budget = 64 * 1024;
-    const int code = replay_headless(options);
+    const int code = replay_headless(file);
     g_budget = -1;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -74,7 +69,7 @@ TEST(HeadlessReplay, RunningOutOfMemorySaysWhatItWasDoingAndExitsWithOne) {
     EXPECT_EQ(out, "");
     // With memory enough, the same file replays.
     testing::internal::CaptureStdout();
-    EXPECT_EQ(replay_headless(options), 0);
+    EXPECT_EQ(replay_headless(file), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("ended the recording ends at"),
               std::string::npos);
     std::filesystem::remove(file);
