@@ -1,5 +1,3 @@
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "machine/program_exit.h"
 #include "main/desktop_keeping.h"
 #include "main/desktop_session.h"
+#include "main/headless_replay.h"
 #include "main/kept_settings.h"
 #include "state/program.h"
 
@@ -63,6 +62,17 @@ int run(const platform::CommandLine& line, DesktopSession& session, DesktopKeepi
     window.fullscreen = options.fullscreen;
     window.key_repeat = line.keep.key_repeat;
     platform::SdlHost host(window);
+    // The window shows what the player must know, in its title, while it is there.
+    struct TitleNotices {
+        TitleNotices(DesktopSession& session, platform::SdlHost& host) : session_(session) {
+            session_.show_notices_with(
+                [&host](const std::string& notice) { host.show_notice(notice); });
+        }
+        ~TitleNotices() { session_.show_notices_with(nullptr); }
+        TitleNotices(const TitleNotices&) = delete;
+        TitleNotices& operator=(const TitleNotices&) = delete;
+        DesktopSession& session_;
+    } notices(session, host);
 
     std::unique_ptr<platform::AudioOutput> audio;
     // Silence needs no audio device at all.
@@ -91,11 +101,8 @@ int run(const platform::CommandLine& line, DesktopSession& session, DesktopKeepi
 // Help and version go to stdout; a write that fails there (a full disk) is an
 // error like any other.
 int print(std::string_view text) {
-    std::cout << text << std::flush;
-    if (std::cout) return 0;
-    const int error = errno;
-    std::cerr << "driftbox: cannot write to standard output: " << std::strerror(error) << '\n';
-    return 1;
+    std::cout << text;
+    return platform::standard_output_written(std::cout, std::cerr) ? 0 : 1;
 }
 
 }  // namespace
@@ -115,14 +122,16 @@ int main(int argc, char** argv) {
         case platform::ProgramAction::kRun:
             break;
     }
-    if (line.session.headless && line.keep.play_record == 0) return replay_headless(line.session);
+    if (line.session.headless && line.keep.play_record == 0) {
+        return replay_headless(line.session.path);
+    }
     DesktopKeeping keeping(line.keep, std::cerr);
     if (line.keep.list_records) return keeping.list_records(std::cout);
     if (line.keep.play_record != 0) {
         const std::optional<std::string> file = keeping.record_file(line.keep.play_record);
         if (!file) return 2;
         line.session.path = *file;
-        if (line.session.headless) return replay_headless(line.session);
+        if (line.session.headless) return replay_headless(line.session.path);
     }
     keeping.apply(line);
     platform::catch_stop_signals();

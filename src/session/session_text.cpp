@@ -62,6 +62,12 @@ std::string control_keys_text(const std::array<KeyString, 5>& keys) {
     return text;
 }
 
+std::string version_text(std::string_view version) {
+    constexpr std::size_t kLongest = 24;
+    if (version.size() <= kLongest) return std::string(version);
+    return std::string(version.substr(0, kLongest)) + "...";
+}
+
 void write_session_header(LineSink& sink, std::string_view program_version,
                           Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
                           const SessionStart& starting) {
