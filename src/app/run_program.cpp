@@ -13,12 +13,22 @@
 
 namespace driftbox {
 
+namespace {
+
+// Out of line: start-up waits for keys, and code in the functions that wait
+// costs more in the browser's build.
+[[gnu::noinline]] void take_starting_keys(Program& program) {
+    program.control_keys = program.starting.control_keys;
+}
+
+}  // namespace
+
 void start_up(Program& program) {
     program.settings.rogue_pieces = program.starting.rogue_pieces;
     program.machine.clear_screen();
     startup_notice(program);
     program.pacing.busy_wait_rounds = 1000;
-    program.control_keys = program.starting.control_keys;
+    take_starting_keys(program);
     probe_retrace(program);
     enter_game_screen(program);
     program.geometry.cell_width = program.starting.object_size;

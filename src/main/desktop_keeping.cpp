@@ -176,6 +176,10 @@ void DesktopKeeping::keep_record(const std::string& text, const platform::Record
 }
 
 int DesktopKeeping::list_records(std::ostream& out) {
+    if (!places_.problem.empty()) {
+        warn("no records: " + places_.problem);
+        return 1;
+    }
     if (!on_) warn("keeping is off (driftbox --keep switches it on); the records kept before:");
     const RecordsTable table =
         read_records(places_, on_, [this](const std::string& line) { warn(line); });
@@ -184,6 +188,10 @@ int DesktopKeeping::list_records(std::ostream& out) {
 }
 
 std::optional<std::string> DesktopKeeping::record_file(int number) {
+    if (!places_.problem.empty()) {
+        warn("no records: " + places_.problem);
+        return std::nullopt;
+    }
     const RecordsTable table =
         read_records(places_, on_, [this](const std::string& line) { warn(line); });
     const std::vector<const KeptRecord*> numbered = numbered_records(table);

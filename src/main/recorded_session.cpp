@@ -60,11 +60,21 @@ platform::SessionStart session_start_of(const StartingSettings& starting) {
 }
 
 StartingSettings starting_settings_of(const platform::SessionStart& start) {
-    const auto& keys = start.control_keys;
-    return {.object_size = static_cast<std::int16_t>(start.object_size),
-            .rogue_pieces = static_cast<std::int16_t>(start.rogue_pieces ? 1 : 0),
-            .control_keys = {keys[0], keys[1], keys[2], keys[3], keys[4]},
-            .high_score = start.best_score};
+    StartingSettings starting;
+    start_from(starting, start);
+    return starting;
+}
+
+// Field by field, out of line and away from the code around the program's
+// waits: the browser's build counts every byte of code.
+void start_from(StartingSettings& starting, const platform::SessionStart& start) {
+    starting.object_size = static_cast<std::int16_t>(start.object_size);
+    starting.rogue_pieces = static_cast<std::int16_t>(start.rogue_pieces ? 1 : 0);
+    starting.high_score = start.best_score;
+    ControlKeys& keys = starting.control_keys;
+    KeyString* const own[] = {&keys.up_key, &keys.down_key, &keys.drop_key, &keys.rotate_key,
+                              &keys.pause_key};
+    for (std::size_t i = 0; i < start.control_keys.size(); ++i) *own[i] = start.control_keys[i];
 }
 
 void run_recorded(Program& program, platform::SessionWriter& writer) {
@@ -82,7 +92,7 @@ void run_recorded(Program& program, platform::SessionWriter& writer) {
 }
 
 ReplayOutcome run_replay(Program& program, platform::SessionPlayer& player) {
-    program.starting = starting_settings_of(player.record().starting);
+    start_from(program.starting, player.record().starting);
     const LandingNotes landings(program, player);
     ReplayOutcome outcome;
     try {

@@ -15,6 +15,7 @@ class SessionWriter;
 // The program's starting settings as a session's header keeps them, and back.
 platform::SessionStart session_start_of(const StartingSettings& starting);
 StartingSettings starting_settings_of(const platform::SessionStart& start);
+[[gnu::noinline]] void start_from(StartingSettings& starting, const platform::SessionStart& start);
 
 // Runs the program while `writer` writes the session down, with a check at
 // every landing, and writes its end: "exit" when the program ended itself,

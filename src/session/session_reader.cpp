@@ -205,11 +205,7 @@ class SessionParser {
         if (words[0] != wanted) {
             reader.fail("expected the header's ", wanted, " line, not ", quoted(words[0]));
         }
-        const std::size_t values =
-            header_lines_ == kKeysLine ? record.starting.control_keys.size() : 1;
-        if (words.size() != values + 1) {
-            reader.fail(wanted, values == 1 ? " takes one word" : " takes five keys");
-        }
+        if (words.size() != 2 && header_lines_ != kKeysLine) reader.fail(wanted, " takes one word");
         const std::string_view value = words[1];
         if (header_lines_ == 0) {
             record.program_version = std::string(value);
@@ -230,30 +226,37 @@ class SessionParser {
         ++header_lines_;
     }
 
-    // Version 2's lines of what the program started with.
+    // Version 2's lines of what the program started with: the size, the
+    // rogue switch, the five keys and the best score. One message serves
+    // them all, for the browser's build is counted in bytes.
     void starting(const Reader& reader, const std::vector<std::string_view>& words) {
         SessionStart& start = record.starting;
         const std::string_view value = words[1];
+        bool good = true;
         if (header_lines_ == 4) {
             const auto size = all_digits(value) ? number<int>(value) : std::nullopt;
-            if (!size || *size < kSmallestObjectSize || *size > kLargestObjectSize) {
-                reader.fail("the object size is a number from 8 to 20, not ", quoted(value));
-            }
-            start.object_size = *size;
+            good = size && *size >= kSmallestObjectSize && *size <= kLargestObjectSize;
+            if (good) start.object_size = *size;
         } else if (header_lines_ == 5) {
-            if (value != "on" && value != "off")
-                reader.fail("rogue is on or off, not ", quoted(value));
+            good = value == "on" || value == "off";
             start.rogue_pieces = value == "on";
         } else if (header_lines_ == kKeysLine) {
-            for (std::size_t i = 0; i < start.control_keys.size(); ++i) {
+            good = words.size() == start.control_keys.size() + 1;
+            for (std::size_t i = 0; good && i < start.control_keys.size(); ++i) {
                 const auto key = key_from_name(words[i + 1]);
-                if (!key) reader.fail("unknown key ", quoted(words[i + 1]));
-                start.control_keys[i] = *key;
+                good = key.has_value();
+                if (good) start.control_keys[i] = *key;
             }
         } else {
-            const std::int64_t best = reader.score(value);
-            if (best < 0) reader.fail("a best score of ", value, " is below 0");
-            start.best_score = best;
+            const auto best = all_digits(value) ? number<std::int64_t>(value) : std::nullopt;
+            good = best.has_value();
+            if (good) start.best_score = *best;
+        }
+        if (!good) {
+            reader.fail(
+                "the start is size 8 to 20, rogue on or off, five keys and a best "
+                "score, not ",
+                quoted(words[0]), " ", quoted(words.back()));
         }
     }
 
@@ -382,8 +385,7 @@ int read_first_line(std::string_view line) {
     const int version = *number<int>(words[1]);
     if (version < kFirstSessionFormatVersion || version > kSessionFormatVersion) {
         throw Problem{"a session of format version " + std::to_string(version) +
-                      "; this driftbox reads versions " +
-                      std::to_string(kFirstSessionFormatVersion) + " to " +
+                      "; this driftbox reads versions 1 to " +
                       std::to_string(kSessionFormatVersion)};
     }
     return version;
@@ -396,7 +398,10 @@ ReadSession read_session(std::string_view text) {
     try {
         if (text.empty()) throw Problem{"empty: not a DRIFTBOX session"};
         if (text.size() > kLargestSessionFile) throw Problem{"too large to be a DRIFTBOX session"};
-        std::optional<SessionParser> parser;
+        const std::size_t first_end = text.find('\n');
+        std::string_view first = text.substr(0, first_end);
+        if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+        SessionParser parser(read_first_line(first));
         std::size_t number = 0;
         std::size_t at = 0;
         while (at < text.size()) {
@@ -408,16 +413,16 @@ ReadSession read_session(std::string_view text) {
             const bool cut_off = end == std::string_view::npos;
             // A writer ends every line, so a last line without its end was cut
             // off in the middle; the first line still tells a foreign file.
-            if (number == 1) parser.emplace(read_first_line(line));
+
             if (cut_off) {
                 throw Problem{"line " + std::to_string(number) +
                               ": cut off in the middle (the file is truncated)"};
             }
-            if (number > 1) parser->line(number, line);
+            if (number > 1) parser.line(number, line);
             at = end + 1;
         }
-        parser->finish(number);
-        read.record = std::move(parser->record);
+        parser.finish(number);
+        read.record = std::move(parser.record);
     } catch (const Problem& problem) {
         read.problem = problem.text;
     }

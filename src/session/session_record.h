@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/checkpoint.h"
@@ -97,6 +98,16 @@ struct SessionStart {
 
     bool operator==(const SessionStart&) const = default;
 };
+
+// Whether a start is the game's own, compared without building one (the
+// browser's build counts every byte of code).
+inline bool is_own_start(const SessionStart& start) {
+    using namespace std::string_view_literals;
+    const auto& keys = start.control_keys;
+    return start.object_size == 14 && start.rogue_pieces && start.best_score == 0 &&
+           keys[0] == "\0H"sv && keys[1] == "\0P"sv && keys[2] == "\0M"sv && keys[3] == " "sv &&
+           keys[4] == "\r"sv;
+}
 
 enum class SessionEnd {
     kCutShort,  // no end line: the recording stops at its last line

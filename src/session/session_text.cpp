@@ -71,7 +71,7 @@ std::string version_text(std::string_view version) {
 void write_session_header(LineSink& sink, std::string_view program_version,
                           Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
                           const SessionStart& starting) {
-    const bool own_start = starting == SessionStart{};
+    const bool own_start = is_own_start(starting);
     const int version = own_start ? kFirstSessionFormatVersion : kSessionFormatVersion;
     sink.write_line(std::string(kSessionMagic) + " " + std::to_string(version));
     sink.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");

@@ -280,6 +280,18 @@ TEST_F(DesktopKeepingTest, BadPlacesAndFilesGetOneLineAndTheGamePlaysOn) {
     }
 }
 
+TEST_F(DesktopKeepingTest, WithoutAHomeFolderNothingIsKeptAndOneLineSaysSo) {
+    ::unsetenv("HOME");
+    DesktopKeeping homeless = keeping(platform::KeepSwitch::kOn);
+    EXPECT_FALSE(homeless.on());
+    EXPECT_EQ(messages(), "driftbox: cannot keep: no home folder to keep settings and records in "
+                          "(HOME is not set)\n");
+    std::ostringstream listing;
+    EXPECT_EQ(homeless.list_records(listing), 1);
+    EXPECT_EQ(homeless.record_file(1), std::nullopt);
+    EXPECT_EQ(homeless.starting(), StartingSettings{});
+}
+
 TEST_F(DesktopKeepingTest, TwoProgramsEndingGamesAtOnceLoseNeithersRecords) {
     ASSERT_TRUE(keeping(platform::KeepSwitch::kOn).on());
     const std::string text = "driftbox-session 1\n";

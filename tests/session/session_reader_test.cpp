@@ -223,17 +223,20 @@ TEST(SessionReader, AVersionTwoHeaderGivesTheStartingSettings) {
     EXPECT_EQ(read_session(written).record, own);
 
     const std::string h = "driftbox-session 2\nprogram 1\nclock 5\nstart 0\nretrace visible\n";
-    const std::vector<std::pair<std::string, const char*>> bad = {
+    const std::string bad_start =
+        ": the start is size 8 to 20, rogue on or off, five keys and a best score, not ";
+    const std::vector<std::pair<std::string, std::string>> bad = {
         {h, "line 5: the file ends before its header does (size is missing)"},
-        {h + "size 7\n", "line 6: the object size is a number from 8 to 20, not '7'"},
-        {h + "size 21\n", "line 6: the object size is a number from 8 to 20, not '21'"},
-        {h + "size x\n", "line 6: the object size is a number from 8 to 20, not 'x'"},
+        {h + "size 7\n", "line 6" + bad_start + "'size' '7'"},
+        {h + "size 21\n", "line 6" + bad_start + "'size' '21'"},
+        {h + "size x\n", "line 6" + bad_start + "'size' 'x'"},
         {h + "rogue 2\n", "line 6: expected the header's size line, not 'rogue'"},
-        {h + "size 8\nrogue yes\n", "line 7: rogue is on or off, not 'yes'"},
-        {h + "size 8\nrogue on\nkeys up down\n", "line 8: keys takes five keys"},
-        {h + "size 8\nrogue on\nkeys up down right space banana\n", "line 8: unknown key 'banana'"},
+        {h + "size 8\nrogue yes\n", "line 7" + bad_start + "'rogue' 'yes'"},
+        {h + "size 8\nrogue on\nkeys up down\n", "line 8" + bad_start + "'keys' 'down'"},
+        {h + "size 8\nrogue on\nkeys up down right space banana\n",
+         "line 8" + bad_start + "'keys' 'banana'"},
         {h + "size 8\nrogue on\nkeys up down right space return\nbest -10\n",
-         "line 9: a best score of -10 is below 0"},
+         "line 9" + bad_start + "'best' '-10'"},
         {h + "size 8\nrogue on\nkeys up down right space return\nbest 1 2\n",
          "line 9: best takes one word"},
         {"driftbox-session 1\nprogram 1\nclock 5\nstart 0\nretrace visible\nsize 8\n",
