@@ -70,15 +70,21 @@ std::string version_text(std::string_view version) {
 
 void write_session_header(LineSink& sink, std::string_view program_version,
                           Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
-                          const SessionStart& starting) {
-    const bool own_start = is_own_start(starting);
-    const int version = own_start ? kFirstSessionFormatVersion : kSessionFormatVersion;
+                          int version) {
     sink.write_line(std::string(kSessionMagic) + " " + std::to_string(version));
     sink.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
     sink.write_line("program " + std::string(program_version));
     sink.write_line("clock " + clock_text(clock_at_start));
     sink.write_line("start " + std::to_string(start));
     sink.write_line(std::string("retrace ") + (retrace_visible ? "visible" : "hidden"));
+}
+
+void write_session_header(LineSink& sink, std::string_view program_version,
+                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
+                          const SessionStart& starting) {
+    const bool own_start = is_own_start(starting);
+    write_session_header(sink, program_version, clock_at_start, start, retrace_visible,
+                         own_start ? kFirstSessionFormatVersion : kSessionFormatVersion);
     if (own_start) return;
     sink.write_line("size " + std::to_string(starting.object_size));
     sink.write_line(std::string("rogue ") + (starting.rogue_pieces ? "on" : "off"));

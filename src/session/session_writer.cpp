@@ -4,6 +4,13 @@
 
 namespace driftbox::platform {
 
+SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine)
+    : sink_(sink), machine_(machine) {
+    write_session_header(sink_, program_version, machine.clock_at_start(), machine.start_moment(),
+                         machine.options().retrace_visible);
+    machine_.watch_session(this);
+}
+
 SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine,
                              const SessionStart& starting)
     : sink_(sink), machine_(machine) {

@@ -17,9 +17,10 @@ namespace driftbox::platform {
 // landing and the end.
 class SessionWriter : public SessionWatcher {
   public:
+    SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine);
     // `starting`: the settings and best score the program starts with.
     SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine,
-                  const SessionStart& starting = {});
+                  const SessionStart& starting);
     ~SessionWriter() override;
     SessionWriter(const SessionWriter&) = delete;
     SessionWriter& operator=(const SessionWriter&) = delete;
