@@ -12,10 +12,8 @@
 #include "hosts/desktop/stop_signals.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/sdl_host.h"
-#include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_session.h"
-#include "state/program.h"
 
 namespace {
 
@@ -31,8 +29,9 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
     platform::SdlHost host(window);
 
     std::unique_ptr<platform::AudioOutput> audio;
-    // Silence needs no audio device at all.
-    if (!options.mute && options.volume > 0 && session.wants_sound()) {
+    // Silence needs no audio device at all. A replay at another speed than
+    // its recording's is silent too, but only until someone takes it over.
+    if (!options.mute && options.volume > 0) {
         doing = "opening the sound device";
         audio = std::make_unique<platform::AudioOutput>(options.volume);
         if (audio->open()) {
@@ -44,11 +43,8 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
         }
     }
 
-    doing = "setting up the game";
-    platform::Machine machine(session.host(host), session.machine_options());
-    Program program(machine);
     doing = "playing";
-    return session.run(machine, program);
+    return session.run(host);
 }
 
 // Help and version go to stdout; a write that fails there (a full disk) is an

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "hosts/desktop/session_options.h"
-#include "machine/machine.h"
 #include "session/session_record.h"
 
 namespace driftbox {
 
-struct Program;
-
 namespace platform {
-class Host;
-class ReplayHost;
+class SdlHost;
 }  // namespace platform
 
 // The command line could not be carried out as asked: a bad session file, or
@@ -27,7 +22,8 @@ struct SessionRefused : std::runtime_error {
 inline constexpr int kReplayDiffers = 3;
 
 // What the desktop program does with sessions: play as usual, record the
-// session played, or replay a recorded one in the window.
+// session played, or replay a recorded one in the window for a viewer to
+// steer and take over (steered_replay.h).
 class DesktopSession {
   public:
     // Reads the session to replay, or makes sure the file to record to may be
@@ -37,28 +33,21 @@ class DesktopSession {
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // A replay at another speed than the recording's is silent.
-    bool wants_sound() const;
-    // The host the machine runs on: the window itself, or a replay's pace
-    // and controls around it.
-    platform::Host& host(platform::Host& window);
-    platform::MachineOptions machine_options() const;
-
-    // Runs the program; leaves by platform::ProgramExit as run_program does,
-    // or returns a replay's exit code.
-    int run(platform::Machine& machine, Program& program);
+    // Runs the program in `window`; leaves by platform::ProgramExit as
+    // run_program does, or returns a replay's exit code.
+    int run(platform::SdlHost& window);
 
   private:
-    int replay(platform::Machine& machine, Program& program);
+    int replay(platform::SdlHost& window);
 
     platform::SessionOptions options_;
     std::optional<platform::SessionRecord> record_;
-    std::unique_ptr<platform::ReplayHost> replay_host_;
 };
 
 // --replay FILE --headless: plays the session on virtual time and prints what
 // a script may check (the end, the score, the last screen's and the
-// generator's state). Returns the exit code.
+// generator's state), after a line for every landing with --landings.
+// Returns the exit code.
 int replay_headless(const platform::SessionOptions& options);
 
 }  // namespace driftbox

@@ -300,6 +300,10 @@ void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDispla
     }
 }
 
+void SdlHost::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
 void SdlHost::play(const Tone& tone) {
     if (audio_ != nullptr) audio_->play(tone, now());
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "hosts/sdl/gamepad/gamepads.h"
 #include "hosts/sdl/key_mapping.h"
@@ -36,6 +37,8 @@ class SdlHost : public Host {
 
     // Tones go nowhere until an audio output is given.
     void set_audio(AudioOutput* audio) { audio_ = audio; }
+    // The window's title: a line outside the game's picture.
+    void set_title(const std::string& title);
 
     Nanoseconds now() override;
     double seconds_since_midnight_at_origin() override { return midnight_seconds_; }
