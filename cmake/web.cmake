@@ -38,7 +38,7 @@ foreach(page_file index.html page.js session_page.js speaker_worklet.js speaker_
                   sw.js manifest.webmanifest)
     configure_file(src/hosts/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
-# The manifest's icons, drawn from the wall tiles by a native make_icon.
+# The manifest's icons, drawn by a native make_icon.
 set(DRIFTBOX_ICON_TOOL "" CACHE FILEPATH "A make_icon built for this machine")
 if(NOT DRIFTBOX_ICON_TOOL)
     message(FATAL_ERROR "The browser build needs -DDRIFTBOX_ICON_TOOL=/path/to/a/native/make_icon")

@@ -54,7 +54,7 @@ SdlHost::Video::Video() {
     // Otherwise SDL draws even a window surface through a GL renderer, which
     // on a machine without a GPU is software GL with a thread per core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The program catches SIGINT and SIGTERM itself (stop_signals.h).
+    // The program catches its stop signals itself (stop_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     start_video();
     set_stop_wakeup(&push_quit);
@@ -110,6 +110,14 @@ SdlHost::SdlHost(const WindowOptions& options) {
 }
 
 SdlHost::~SdlHost() = default;
+
+void SdlHost::show_notice(const std::string& notice) {
+    set_title("DRIFTBOX: " + notice);
+}
+
+void SdlHost::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
 
 Nanoseconds SdlHost::now() {
     return monotonic_now() - origin_;
@@ -298,10 +306,6 @@ void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDispla
         if (wake_on_key) wake = std::min(wake, gamepads_.next_repeat());
         sleep_until(wake, wake_on_key);
     }
-}
-
-void SdlHost::set_title(const std::string& title) {
-    SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 void SdlHost::play(const Tone& tone) {

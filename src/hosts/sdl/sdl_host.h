@@ -37,7 +37,10 @@ class SdlHost : public Host {
 
     // Tones go nowhere until an audio output is given.
     void set_audio(AudioOutput* audio) { audio_ = audio; }
-    // The window's title: a line outside the game's picture.
+    // Shows one line the player must know of in the window's title, outside
+    // the game's picture, which stays as the game draws it.
+    void show_notice(const std::string& notice);
+    // The window's whole title, such as a replay's status line.
     void set_title(const std::string& title);
 
     Nanoseconds now() override;
