@@ -39,6 +39,16 @@ held_at() {
     shot "$1" 320 200
 }
 
+# played_on_from LANDING: the game taken over there ends through the advert,
+# with code 0, and the replay says where it was taken over.
+played_on_from() {
+    leave_through_the_advert
+    wait_for_exit 10000
+    [ "$EXIT_CODE" -eq 0 ] || fail "the game taken over at landing $1 ended with code $EXIT_CODE"
+    grep -qE "^replay: taken over after landing $1, at [0-9.]+ s; $1 landings as recorded before it$" \
+        "$WORK/stdout" || fail "after the hand-over at $1 the replay says: $(cat "$WORK/stdout")"
+}
+
 same_picture() {
     [ "$("$PROBE" compare "$WORK/$1.ppm" "$WORK/$2.ppm" 2)" = 0 ] ||
         fail "the pictures $1 and $2 differ"
@@ -70,11 +80,7 @@ for ((i = 0; i < 3; ++i)); do
     sleep 0.5
 done
 wait_for_title "DRIFTBOX: your game from landing 4; landing 7,"
-leave_through_the_advert
-wait_for_exit 10000
-[ "$EXIT_CODE" -eq 0 ] || fail "the game taken over ended with code $EXIT_CODE"
-grep -qE "^replay: taken over after landing 4, at [0-9.]+ s; 4 landings as recorded before it$" \
-    "$WORK/stdout" || fail "after the hand-over the replay says: $(cat "$WORK/stdout")"
+played_on_from 4
 
 taken=$WORK/taken.session
 replay_headless "$taken"
@@ -99,22 +105,24 @@ find_window
 wait_for_title "DRIFTBOX: your game from landing 2; landing 2,"
 keys Right
 wait_for_title "DRIFTBOX: your game from landing 2; landing 3,"
-leave_through_the_advert
-wait_for_exit 10000
-[ "$EXIT_CODE" -eq 0 ] || fail "--take-over 2 ended with code $EXIT_CODE"
-grep -qE "^replay: taken over after landing 2, at [0-9.]+ s; 2 landings as recorded before it$" \
-    "$WORK/stdout" || fail "--take-over 2 says: $(cat "$WORK/stdout")"
+played_on_from 2
+
+# Headless, the landings from the third on.
+"$DRIFTBOX" --replay "$session" --headless --landings --from 3 >"$WORK/from_3.landings"
+[ "$(grep '^landing ' "$WORK/from_3.landings")" = "$(sed -n "3,${lands}p" "$WORK/original.landings")" ] ||
+    fail "--landings --from 3 gives: $(cat "$WORK/from_3.landings")"
 
 # A landing the recording does not have: one line, exit 2, no window.
-for option in --from --take-over; do
-    if "$DRIFTBOX" --replay "$session" "$option" $((lands + 1)) >"$WORK/beyond.out" 2>"$WORK/stderr"; then
+for option in --from --take-over "--headless --landings --from"; do
+    # shellcheck disable=SC2086 # the options are words of their own
+    if "$DRIFTBOX" --replay "$session" $option $((lands + 1)) >"$WORK/beyond.out" 2>"$WORK/stderr"; then
         fail "$option $((lands + 1)) was accepted"
     else
         code=$?
     fi
     [ "$code" -eq 2 ] || fail "$option $((lands + 1)) gave code $code"
     only_stderr_line "$option past the last landing"
-    [ "$LINE" = "driftbox: $option $((lands + 1)): $session has $lands landings" ] ||
+    [ "$LINE" = "driftbox: ${option##* } $((lands + 1)): $session has $lands landings" ] ||
         fail "$option past the last landing says: $LINE"
 done
 echo "held at landings 3 4 5 4 3 4 with the same pictures, taken over at 4 and 2; $lands landings"
