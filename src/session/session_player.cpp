@@ -125,8 +125,8 @@ void SessionPlayer::landed(std::int64_t score) {
     }
     const SessionCheck& recorded = record_.landings[index];
     if (!(seen == recorded)) {
-        diverged("landing ", std::to_string(index + 1), " (recorded at ",
-                 moment_text(recorded.at), ") differs in " + differences(seen, recorded));
+        diverged("landing ", std::to_string(index + 1), " (recorded at ", moment_text(recorded.at),
+                 ") differs in " + differences(seen, recorded));
     }
     ++landings_checked_;
 }
