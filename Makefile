@@ -49,7 +49,7 @@ web:
 # `make serve PORT=8080` when 8000 is taken.
 PORT ?= 8000
 serve: web
-	node tools/serve-web.mjs build-web "$(PORT)"
+	node tools/serve-web.mjs build-web/site "$(PORT)"
 
 # Playwright-core as pinned in the lock file; it drives Debian's Chromium.
 $(BROWSER_TEST_DEPS): tests/browser/package.json tests/browser/package-lock.json
