@@ -22,7 +22,8 @@ add_library(driftbox_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftbox_picture
                                           driftbox_desktop_process PkgConfig::SDL2 X11::X11)
 
-add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp)
+add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp
+    src/main/headless_replay.cpp src/main/replay_file.cpp)
 target_link_libraries(driftbox PRIVATE driftbox_recorded driftbox_sdl driftbox_headless)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

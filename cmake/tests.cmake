@@ -76,6 +76,10 @@ if(DRIFTBOX_SESSION_FUZZER)
     set_tests_properties(SessionReaderFuzzer.ThirtySecondsFromTheSeeds PROPERTIES TIMEOUT 200)
 endif()
 
+# The session corpus (tests/sessions): every build replays each session in
+# it exactly; the recorder of its headless sessions is built on request.
+add_subdirectory(tests/sessions)
+
 if(DRIFTBOX_DESKTOP)
     add_subdirectory(tests/e2e)
     add_test(NAME Install.PutsTheProgramItsEntryIconsAndManualPageInPlace

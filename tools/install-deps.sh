@@ -11,9 +11,11 @@ web=(emscripten nodejs npm esbuild)
 fuzz=(clang-14 libclang-rt-14-dev)
 # The validators of the desktop entry and the AppStream metainfo.
 validators=(desktop-file-utils appstream)
+# A big-endian build that replays the session corpus: s390x, run under qemu.
+big_endian=(g++-s390x-linux-gnu qemu-user)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}") ;;
+    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}" "${big_endian[@]}") ;;
     bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/desktop/desktop_options.h"
+#include "hosts/desktop/command_line.h"
 #include "hosts/desktop/failure_report.h"
 #include "hosts/desktop/standard_streams.h"
 #include "hosts/desktop/stop_signals.h"
@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_session.h"
+#include "main/headless_replay.h"
 #include "state/program.h"
 
 namespace {
@@ -66,32 +67,24 @@ int print(std::string_view text) {
 int main(int argc, char** argv) {
     platform::open_missing_standard_streams();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const platform::SplitOptions split = platform::take_session_options(arguments);
-    if (!split.problem.empty()) {
-        std::cerr << split.problem << '\n'
-                  << platform::desktop_usage() << platform::session_usage();
-        return 2;
-    }
-    const platform::ParsedOptions parsed = platform::parse_desktop_options(split.rest);
-    switch (parsed.action) {
-        case platform::DesktopAction::kShowHelp:
-            return print(platform::desktop_usage() + platform::session_usage() + '\n' +
-                         platform::desktop_keys());
-        case platform::DesktopAction::kShowVersion:
+    const platform::CommandLine line = platform::read_command_line(arguments);
+    switch (line.action) {
+        case platform::ProgramAction::kShowHelp:
+            return print(platform::program_usage() + '\n' + platform::desktop_keys());
+        case platform::ProgramAction::kShowVersion:
             return print("driftbox " DRIFTBOX_VERSION "\n");
-        case platform::DesktopAction::kRefuse:
-            std::cerr << parsed.problem << '\n'
-                      << platform::desktop_usage() << platform::session_usage();
+        case platform::ProgramAction::kRefuse:
+            std::cerr << line.problem << '\n' << platform::program_usage();
             return 2;
-        case platform::DesktopAction::kRun:
+        case platform::ProgramAction::kRun:
             break;
     }
-    if (split.session.headless) return replay_headless(split.session);
+    if (line.session.headless) return replay_headless(line.session.path);
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {
-        DesktopSession session(split.session);
-        const int code = run(parsed.options, session, doing);
+        DesktopSession session(line.session);
+        const int code = run(line.desktop, session, doing);
         // A stop signal that came while the program was ending still counts.
         return platform::stop_signal_exit_code() != 0 ? platform::stop_signal_exit_code() : code;
     } catch (const SessionRefused& refused) {

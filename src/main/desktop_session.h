@@ -2,10 +2,10 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include "hosts/desktop/session_options.h"
 #include "machine/machine.h"
+#include "main/replay_file.h"
 #include "session/session_record.h"
 
 namespace driftbox {
@@ -16,15 +16,6 @@ namespace platform {
 class Host;
 class ReplayHost;
 }  // namespace platform
-
-// The command line could not be carried out as asked: a bad session file, or
-// one that is there already. One line; the program exits with code 2.
-struct SessionRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Exit code of a replay that differs from its recording.
-inline constexpr int kReplayDiffers = 3;
 
 // What the desktop program does with sessions: play as usual, record the
 // session played, or replay a recorded one in the window.
@@ -55,10 +46,5 @@ class DesktopSession {
     std::optional<platform::SessionRecord> record_;
     std::unique_ptr<platform::ReplayHost> replay_host_;
 };
-
-// --replay FILE --headless: plays the session on virtual time and prints what
-// a script may check (the end, the score, the last screen's and the
-// generator's state). Returns the exit code.
-int replay_headless(const platform::SessionOptions& options);
 
 }  // namespace driftbox

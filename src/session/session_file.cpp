@@ -16,9 +16,30 @@ std::string system_problem(const std::string& what, const std::string& path, int
     return what + " " + path + ": " + std::strerror(error);
 }
 
+SessionFileText read_session_text(std::FILE* file, const std::string& path) {
+    SessionFileText read;
+    std::string text;
+    char block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        text.append(block, got);
+        if (text.size() > kLargestSessionFile) {
+            read.problem = path + ": too large to be a DRIFTBOX session";
+            return read;
+        }
+    }
+    if (std::ferror(file) != 0) {
+        read.problem = system_problem("cannot read", path, errno);
+        return read;
+    }
+    read.text = std::move(text);
+    return read;
+}
+
 }  // namespace
 
 SessionFileText read_session_file(const std::string& path) {
+    if (path == kStandardStream) return read_session_text(stdin, "standard input");
     SessionFileText read;
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -35,29 +56,17 @@ SessionFileText read_session_file(const std::string& path) {
         read.problem = system_problem("cannot read", path, errno);
         return read;
     }
-    std::string text;
-    char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        text.append(block, got);
-        if (text.size() > kLargestSessionFile) {
-            std::fclose(file);
-            read.problem = path + ": too large to be a DRIFTBOX session";
-            return read;
-        }
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
+    read = read_session_text(file, path);
     std::fclose(file);
-    if (failed) {
-        read.problem = system_problem("cannot read", path, error);
-        return read;
-    }
-    read.text = std::move(text);
     return read;
 }
 
 FileLineSink::FileLineSink(const std::string& path, bool overwrite) : path_(path) {
+    if (path == kStandardStream) {
+        path_ = "standard output";
+        file_ = stdout;
+        return;
+    }
     // "x": never onto a file that is there already, not even through a link.
     file_ = std::fopen(path.c_str(), overwrite ? "w" : "wx");
     if (file_ == nullptr) {
@@ -69,7 +78,7 @@ FileLineSink::FileLineSink(const std::string& path, bool overwrite) : path_(path
 }
 
 FileLineSink::~FileLineSink() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
 }
 
 void FileLineSink::write_line(std::string_view line) {
@@ -78,7 +87,7 @@ void FileLineSink::write_line(std::string_view line) {
                          std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
     if (!written) {
         problem_ = system_problem("the recording stopped: cannot write", path_, errno);
-        std::fclose(file_);
+        if (file_ != stdout) std::fclose(file_);
         file_ = nullptr;
         // The game goes on; the player hears of it once, when it happens.
         std::fprintf(stderr, "driftbox: warning: %s\n", problem_.c_str());

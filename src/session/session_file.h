@@ -8,6 +8,9 @@
 
 namespace driftbox::platform {
 
+// The name "-" stands for standard input (reading) or output (recording).
+inline constexpr const char* kStandardStream = "-";
+
 // A session file's whole text, or one line saying why it cannot be read
 // ("cannot read FILE: No such file or directory").
 struct SessionFileText {

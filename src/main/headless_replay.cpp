@@ -1,0 +1,70 @@
+#include "main/headless_replay.h"
+
+#include <iostream>
+
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "main/recorded_session.h"
+#include "main/replay_file.h"
+#include "session/session_digest.h"
+#include "session/session_player.h"
+#include "session/session_text.h"
+#include "state/program.h"
+
+namespace driftbox {
+
+namespace {
+
+const char* how_it_ended(const platform::SessionRecord& record) {
+    switch (record.end) {
+        case platform::SessionEnd::kExit:
+            return "the program ended itself";
+        case platform::SessionEnd::kClosed:
+            return "it was closed there";
+        case platform::SessionEnd::kCutShort:
+            break;
+    }
+    return "it was cut short";
+}
+
+}  // namespace
+
+std::string replay_ending_line(const platform::SessionRecord& record, const ReplayOutcome& outcome,
+                               platform::Nanoseconds at) {
+    if (outcome.program_ended) {
+        return "the program ended itself at " + platform::moment_text(at) + ", as recorded";
+    }
+    return std::string("the recording ends at ") + platform::moment_text(record.end_at) + " (" +
+           how_it_ended(record) + ")";
+}
+
+int replay_headless(const std::string& path) {
+    platform::SessionRecord record;
+    try {
+        record = read_replay_file(path);
+    } catch (const SessionRefused& refused) {
+        std::cerr << refused.what() << '\n';
+        return 2;
+    }
+    platform::HeadlessHost host;
+    platform::Machine machine(host, {.retrace_visible = record.retrace_visible});
+    Program program(machine);
+    platform::SessionPlayer player(record, machine);
+    ReplayOutcome outcome;
+    try {
+        outcome = run_replay(program, player);
+    } catch (const platform::ReplayDiverged& diverged) {
+        std::cerr << "driftbox: " << replay_file_name(path) << ": " << diverged.what() << '\n';
+        return kReplayDiffers;
+    }
+    std::cout << "ended " << replay_ending_line(record, outcome, machine.now()) << '\n'
+              << "landings " << outcome.landings_checked << " as recorded\n"
+              << "score " << program.score << '\n'
+              << "best " << program.high_score << '\n'
+              << "random " << platform::hex_text(machine.random().state(), 6) << '\n'
+              << "screen " << platform::hex_text(platform::screen_digest(machine.display()), 16)
+              << '\n';
+    return 0;
+}
+
+}  // namespace driftbox

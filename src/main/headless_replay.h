@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "machine/timing.h"
+#include "session/session_record.h"
+
+namespace driftbox {
+
+struct ReplayOutcome;
+
+// Exit code of a replay that differs from its recording.
+inline constexpr int kReplayDiffers = 3;
+
+// How a replay ended, as the program ended itself or as its recording ends.
+std::string replay_ending_line(const platform::SessionRecord& record, const ReplayOutcome& outcome,
+                               platform::Nanoseconds at);
+
+// --replay FILE --headless: plays the session on virtual time and prints what
+// a script may check (the end, the score, the last screen's and the
+// generator's state). Returns the exit code: 0 as recorded, 2 for a file that
+// is no session, kReplayDiffers.
+int replay_headless(const std::string& path);
+
+}  // namespace driftbox
