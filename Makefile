@@ -52,6 +52,9 @@ test:
 		$(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
+	@echo "The page's figures (BrowserPage.PlaysInHeadlessChromium):"
+	@sed -n '/Test: BrowserPage.PlaysInHeadlessChromium$$/,/^Test time/s/^# /  /p' \
+		build-test/Testing/Temporary/LastTest.log
 
 web:
 	./tools/install-deps.sh web

@@ -204,7 +204,7 @@ async function volumeKeepsItsKeys(page) {
   check((await focused()) !== 'volume', 'a click on the picture leaves the slider');
 }
 
-async function titleAndGame(page, title, rootPid, bare) {
+async function titleAndGame(page, title, context) {
   // F1 is an extended key: it takes the page's whole way into the program.
   // Rogue pieces stay off from here on, so that no announcement sounds.
   await page.keyboard.press('F1');
@@ -212,13 +212,15 @@ async function titleAndGame(page, title, rootPid, bare) {
     changedInside(title, await canvasShot(page), kStatusLine) > 0, 5000).catch(() => false);
   check(switched, 'F1 on the title screen switches rogue pieces');
 
+  // The floor for the CPU figure below, measured while the title waits.
+  const bare = await bareCanvasCpu(context, process.pid, { width: 640, height: 480 }, 4);
   // Title -> a game; the piece drifts right.
   await page.keyboard.press('Space');
   await until('the game screen', async () => (await pageState(page)).picture.width === 320, 10000);
   await page.waitForTimeout(500);
   const first = await canvasShot(page);
   const before = await pageState(page);
-  const cpu = await cpuWhile(rootPid, () => page.waitForTimeout(4000));
+  const cpu = await cpuWhile(process.pid, () => page.waitForTimeout(4000));
   const after = await pageState(page);
   const second = await canvasShot(page);
   const moved = changedInside(first, second, kChamber);
@@ -375,13 +377,12 @@ async function main() {
     watch(page, url, problems, elsewhere);
 
     await beforeTheStart(page, url, makeSpeaker);
-    const bare = await bareCanvasCpu(context, process.pid, { width: 640, height: 480 }, 4);
     const title = await startAndTitle(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForTimeout(500);
     checkFirstVisit(log, names);
     await volumeKeepsItsKeys(page);
-    await titleAndGame(page, title, process.pid, bare);
+    await titleAndGame(page, title, context);
     await tonesUnderABusyPage(page, makeSpeaker);
     await endAndPlayAgain(page, title, makeSpeaker);
     check(problems.length === 0, 'the page reports no errors', problems.join(' | '));

@@ -7,7 +7,16 @@ import { check, figure } from './report.mjs';
 
 export function requestLog(server) {
   const log = [];
-  server.on('request', (request) => log.push(new URL(request.url, 'http://127.0.0.1').pathname));
+  log.bytes = 0;
+  server.on('request', (request, response) => {
+    log.push(new URL(request.url, 'http://127.0.0.1').pathname);
+    // The server sends each body whole, with end().
+    const end = response.end.bind(response);
+    response.end = (body, ...rest) => {
+      log.bytes += body?.length ?? 0;
+      return end(body, ...rest);
+    };
+  });
   return log;
 }
 
@@ -25,7 +34,7 @@ export function checkFirstVisit(log, names) {
   const files = [...names.values()].map((name) => (name === 'index.html' ? '/' : '/' + name));
   const missing = files.filter((path) => !counts.has(path));
   const strangers = [...counts.keys()].filter((path) => !files.includes(path));
-  figure('a first visit', `${log.length} requests for the ${files.length} files of the site`);
+  figure('a first visit', `${log.length} requests for the ${files.length} files of the site, ${log.bytes} bytes`);
   check(twice.length === 0 && strangers.length === 0, 'a first visit fetches each file once',
         [...twice, ...strangers].join(', '));
   check(missing.length === 0, 'after the first visit the page has every file of its site', missing.join(' '));
@@ -36,7 +45,7 @@ export function checkFirstVisit(log, names) {
 function checkLaterVisit(log) {
   const counts = counted(log);
   const others = [...counts].filter(([path, n]) => !['/', '/sw.js'].includes(path) || n > 1);
-  figure('a later visit', `${log.length} requests: ${log.join(' ')}`);
+  figure('a later visit', `${log.length} requests (${log.join(' ')}), ${log.bytes} bytes`);
   check(counts.get('/') === 1 && others.length === 0,
         'a later visit fetches only the page and the list of the site\'s files', log.join(' '));
 }
@@ -50,6 +59,7 @@ export async function laterVisits(page, server, log) {
   });
   check(controlled, 'a service worker keeps the page');
   log.length = 0;
+  log.bytes = 0;
   await page.reload();
   await until('the page again', async () => (await pageState(page)).volumeEnabled, 10000).catch(() => null);
   await page.waitForTimeout(1000);

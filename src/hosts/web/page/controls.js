@@ -60,8 +60,10 @@ export function keptByControl(event) {
     event.preventDefault();
     return true;
   }
-  // A focused button or link takes its own keys, as the browser gives them.
-  return target instanceof Element && target.closest('button, a, input') !== null;
+  // A focused button or link takes its own keys, as the browser gives them;
+  // the on-screen keys are the game's.
+  return target instanceof Element && target.closest('button, a, input') !== null &&
+         target.closest('#keypad') === null;
 }
 
 document.getElementById('stage').addEventListener('pointerdown', () => {
