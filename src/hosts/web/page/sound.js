@@ -26,11 +26,11 @@ const speakerBytes = fetch('driftbox_speaker.wasm').then((r) => {
   if (!r.ok) throw new Error('driftbox_speaker.wasm: ' + r.status);
   return r.arrayBuffer();
 });
-// The default volume is the speaker's own (the desktop's), read from its
-// module, which is compiled here on the way.
-export const speakerDefault = speakerBytes
-  .then(async (bytes) => (await import('./speaker_wasm.js')).speakerLater(bytes, 0))
-  .then((speaker) => speaker.defaultVolumePercent);
+// Compiled before the first click too; the default volume is the speaker's
+// own (the desktop's), read from its module.
+const speakerCompiled = speakerBytes
+  .then(async (bytes) => (await import('./speaker_wasm.js')).speakerLater(bytes, 0));
+export const speakerDefault = speakerCompiled.then((speaker) => speaker.defaultVolumePercent);
 
 // In percent; null until the page knows it.
 let volume = null;
@@ -87,12 +87,20 @@ export function startSound() {
   soundStarted = (async () => {
     if (!context.audioWorklet) throw new Error('no AudioWorklet (the page needs https or this machine)');
     const [bytes] = await Promise.all([speakerBytes, context.audioWorklet.addModule('speaker_worklet.js')]);
-    await speakerDefault.catch(() => null);
-    const node = new AudioWorkletNode(context, 'driftbox-speaker', {
+    const compiled = await speakerCompiled.catch(() => null);
+    const speaker = (wasm) => new AudioWorkletNode(context, 'driftbox-speaker', {
       numberOfInputs: 0,
       outputChannelCount: [1],
-      processorOptions: { wasm: bytes, volume },
+      processorOptions: { wasm, volume },
     });
+    let node;
+    try {
+      node = speaker(compiled?.module ?? bytes);
+    } catch {
+      // A browser that cannot hand a compiled module to its audio thread
+      // hands over the bytes.
+      node = speaker(bytes);
+    }
     node.port.onmessage = report;
     node.onprocessorerror = () => (audio.state = 'failed: the speaker stopped');
     node.connect(context.destination);
