@@ -11,16 +11,14 @@
 // play beside a bare canvas, the time from the click to the first picture).
 //   node browser_test.mjs BUILD_WEB_DIR
 // Chromium is the one on PATH, or DRIFTBOX_CHROMIUM.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import { extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { siteNames } from '../../tools/make-site.mjs';
-import { serveFolder } from '../../tools/serve-web.mjs';
 import { bareCanvasCpu } from './bare_canvas.mjs';
-import { launch, until } from './chromium.mjs';
+import { until, withSite } from './chromium.mjs';
 import {
   canvasShot, changedInside, eight, frameDiagonals, pageState, sameColour, showsDoubleFrame,
 } from './page_look.mjs';
@@ -350,50 +348,33 @@ async function endAndPlayAgain(page, titleStatus, makeSpeaker) {
 
 // ---- Running it all ------------------------------------------------------------
 
-function watch(page, url, problems, elsewhere) {
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-  page.on('request', (request) => {
-    const address = request.url();
-    if (!address.startsWith(url) && !/^(data|blob):/.test(address)) elsewhere.push(address);
-  });
-}
-
 async function main() {
   for (const file of ['index.html', 'sw.js', 'manifest.webmanifest', 'driftbox.js', 'driftbox.wasm']) {
     if (!names.has(file)) throw new Error(`${siteDir} has no ${file}: run make web`);
   }
   sizes();
   const makeSpeaker = await loadSpeaker(siteDir);
-  const profile = mkdtempSync(join(tmpdir(), 'driftbox-chromium-'));
-  const { server, url } = await serveFolder(siteDir, 0);
-  const log = requestLog(server);
-  let context = null;
-  try {
-    context = await launch(profile, { viewport: kDesktopView, deviceScaleFactor: 1 });
-    const page = context.pages()[0] ?? (await context.newPage());
-    const problems = [];
-    const elsewhere = [];
-    watch(page, url, problems, elsewhere);
-
-    await beforeTheStart(page, url, makeSpeaker);
-    const title = await startAndTitle(page);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(500);
-    checkFirstVisit(log, names);
-    await volumeKeepsItsKeys(page);
-    await titleAndGame(page, title, context);
-    await tonesUnderABusyPage(page, makeSpeaker);
-    await endAndPlayAgain(page, title, makeSpeaker);
-    check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
-    problems.length = 0;
-    await laterVisits(page, server, log);
-    check(elsewhere.length === 0, 'the page loads nothing from elsewhere', elsewhere.join(' '));
-  } finally {
-    if (context) await context.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  await withSite(siteDir, { viewport: kDesktopView, deviceScaleFactor: 1 },
+    async ({ page, url, context, server, problems }) => {
+      const log = requestLog(server);
+      const elsewhere = [];
+      page.on('request', (request) => {
+        const address = request.url();
+        if (!address.startsWith(url) && !/^(data|blob):/.test(address)) elsewhere.push(address);
+      });
+      await beforeTheStart(page, url, makeSpeaker);
+      const title = await startAndTitle(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForTimeout(500);
+      checkFirstVisit(log, names);
+      await volumeKeepsItsKeys(page);
+      await titleAndGame(page, title, context);
+      await tonesUnderABusyPage(page, makeSpeaker);
+      await endAndPlayAgain(page, title, makeSpeaker);
+      check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
+      await laterVisits(page, server, log);
+      check(elsewhere.length === 0, 'the page loads nothing from elsewhere', elsewhere.join(' '));
+    });
 }
 
 await runChecks(main);

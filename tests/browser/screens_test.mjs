@@ -8,13 +8,10 @@
 //   node screens_test.mjs BUILD_WEB_DIR
 // With DRIFTBOX_SCREENSHOTS=DIR it leaves a screenshot of each size and state
 // there, for a person to look at.
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { serveFolder } from '../../tools/serve-web.mjs';
-import { launch, until } from './chromium.mjs';
+import { until, withSite } from './chromium.mjs';
 import { canvasShot, changedInside, pageState, showsScaledTitle } from './page_look.mjs';
 import { check, runChecks } from './report.mjs';
 
@@ -197,26 +194,12 @@ async function touchPlay(page, url) {
 }
 
 async function main() {
-  if (!existsSync(join(siteDir, 'index.html'))) throw new Error(`${siteDir} has no page: run make web`);
-  const { server, url } = await serveFolder(siteDir, 0);
-  const profile = mkdtempSync(join(tmpdir(), 'driftbox-chromium-'));
-  let context = null;
-  try {
-    context = await launch(profile, {
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-    });
-    const page = context.pages()[0] ?? (await context.newPage());
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
+  const touch = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+  await withSite(siteDir, touch, async ({ page, url, problems }) => {
     for (const size of kSizes) await atSize(page, url, size);
     await touchPlay(page, url);
     check(problems.length === 0, 'the page on a touch screen reports no errors', problems.join(' | '));
-  } finally {
-    if (context) await context.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 await runChecks(main);

@@ -9,14 +9,13 @@
 // with every landing as recorded.
 //   node session_test.mjs BUILD_WEB_DIR [DRIFTBOX]
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { serveFolder } from '../../tools/serve-web.mjs';
 import { check, runChecks } from './report.mjs';
-import { launch, until } from './chromium.mjs';
+import { until, withSite } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const siteDir = join(resolve(process.argv[2] ?? join(here, '../../build-web')), 'site');
@@ -184,23 +183,11 @@ async function run(page, origin) {
 }
 
 async function main() {
-  if (!existsSync(join(siteDir, 'index.html'))) throw new Error(`${siteDir} has no page: run make web`);
-  const { server, url } = await serveFolder(siteDir, 0);
-  const profile = mkdtempSync(join(tmpdir(), 'driftbox-chromium-'));
-  let context = null;
-  try {
-    context = await launch(profile, { viewport: { width: 640, height: 480 }, deviceScaleFactor: 1 });
-    const page = context.pages()[0] ?? (await context.newPage());
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-    await run(page, url);
-    check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
-  } finally {
-    if (context) await context.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  await withSite(siteDir, { viewport: { width: 640, height: 480 }, deviceScaleFactor: 1 },
+    async ({ page, url, problems }) => {
+      await run(page, url);
+      check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
+    });
 }
 
 await runChecks(main);
