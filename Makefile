@@ -108,6 +108,10 @@ clean:
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the binary, its desktop entry,
 # icons and manual page.
 PREFIX ?= /usr/local
-.PHONY: install
+.PHONY: install uninstall
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# `make uninstall`, with the PREFIX and DESTDIR that make install was given.
+uninstall: build
+	cmake -DBUILD=build -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -P cmake/uninstall.cmake

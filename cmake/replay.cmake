@@ -3,7 +3,8 @@
 # where the session corpus is replayed beside the desktop program, Node.js from
 # the page's build and other kinds of machine (a big-endian one).
 add_executable(driftbox_replay EXCLUDE_FROM_ALL src/main/replay_main.cpp
-    src/main/headless_replay.cpp src/main/replay_file.cpp src/hosts/headless/headless_host.cpp)
+    src/main/headless_replay.cpp src/main/replay_file.cpp src/hosts/headless/headless_host.cpp
+    src/hosts/desktop/failure_report.cpp)
 target_link_libraries(driftbox_replay PRIVATE driftbox_recorded)
 target_compile_definitions(driftbox_replay PRIVATE DRIFTBOX_VERSION="${PROJECT_VERSION}")
 if(EMSCRIPTEN)

@@ -25,6 +25,11 @@ gtest_discover_tests(driftbox_tests DISCOVERY_TIMEOUT 60)
 add_test(NAME SourceLayers.EachFolderUsesOnlyTheFoldersItMay
          COMMAND ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)
 
+# tools/install-deps.sh waits for another package manager's lock.
+add_test(NAME InstallDeps.WaitsWhileAnotherPackageManagerHoldsALock
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_locks_test.sh
+                 ${CMAKE_BINARY_DIR}/package-locks-test)
+
 # `make serve`'s local server, with Node's own test runner.
 find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE)
@@ -81,6 +86,15 @@ endif()
 add_subdirectory(tests/sessions)
 
 if(DRIFTBOX_DESKTOP)
+    # A program of its own: its operator new fails when a test says so.
+    add_executable(driftbox_out_of_memory_tests tests/main/out_of_memory_test.cpp
+        src/main/headless_replay.cpp src/main/replay_file.cpp)
+    target_link_libraries(driftbox_out_of_memory_tests PRIVATE driftbox_recorded driftbox_headless
+                                                               driftbox_desktop_process
+                                                               GTest::gtest_main)
+    target_include_directories(driftbox_out_of_memory_tests PRIVATE tests)
+    gtest_discover_tests(driftbox_out_of_memory_tests DISCOVERY_TIMEOUT 60)
+
     add_subdirectory(tests/e2e)
     add_test(NAME Install.PutsTheProgramItsEntryIconsAndManualPageInPlace
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR}

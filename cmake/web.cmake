@@ -33,7 +33,7 @@ set_target_properties(driftbox_speaker PROPERTIES SUFFIX ".wasm"
 target_link_options(driftbox_speaker PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry
     -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -sALLOW_MEMORY_GROWTH=1)
 
-# The manifest's icons, drawn from the wall tiles by a native make_icon.
+# The manifest's icons, drawn by a native make_icon.
 set(DRIFTBOX_ICON_TOOL "" CACHE FILEPATH "A make_icon built for this machine")
 if(NOT DRIFTBOX_ICON_TOOL)
     message(FATAL_ERROR "The browser build needs -DDRIFTBOX_ICON_TOOL=/path/to/a/native/make_icon")

@@ -47,5 +47,9 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager at work (the automatic updates) is waited for, not
+# failed on; apt itself waits a little more for a lock taken in between.
+"$(dirname "$0")/wait-for-package-locks.sh" 300 || true
+apt=(apt-get -o DPkg::Lock::Timeout=120)
+"${sudo[@]}" "${apt[@]}" update -qq
+"${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

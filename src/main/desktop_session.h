@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "hosts/desktop/session_options.h"
 #include "machine/machine.h"
@@ -14,15 +16,19 @@ struct Program;
 
 namespace platform {
 class Host;
+class RecordingSink;
 class ReplayHost;
 }  // namespace platform
+
+// Exit code of a program whose recording could not be completed.
+inline constexpr int kRecordingFailed = 1;
 
 // What the desktop program does with sessions: play as usual, record the
 // session played, or replay a recorded one in the window.
 class DesktopSession {
   public:
-    // Reads the session to replay, or makes sure the file to record to may be
-    // written; throws SessionRefused.
+    // Reads the session to replay, or opens (and locks) the file to record
+    // to; throws SessionRefused.
     explicit DesktopSession(const platform::SessionOptions& options);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
@@ -34,15 +40,21 @@ class DesktopSession {
     // and controls around it.
     platform::Host& host(platform::Host& window);
     platform::MachineOptions machine_options() const;
+    // Where the player sees that the recording stopped, besides stderr: the
+    // window's title.
+    void show_notices_with(std::function<void(const std::string&)> show);
 
     // Runs the program; leaves by platform::ProgramExit as run_program does,
-    // or returns a replay's exit code.
+    // or returns a recording's or a replay's exit code.
     int run(platform::Machine& machine, Program& program);
 
   private:
+    int record(platform::Machine& machine, Program& program);
     int replay(platform::Machine& machine, Program& program);
 
     platform::SessionOptions options_;
+    std::unique_ptr<platform::RecordingSink> sink_;
+    std::function<void(const std::string&)> show_notice_;
     std::optional<platform::SessionRecord> record_;
     std::unique_ptr<platform::ReplayHost> replay_host_;
 };

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "hosts/desktop/failure_report.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/machine.h"
 #include "main/recorded_session.h"
@@ -38,33 +39,52 @@ std::string replay_ending_line(const platform::SessionRecord& record, const Repl
            how_it_ended(record) + ")";
 }
 
+bool replay_has_checks(const platform::SessionRecord& record) {
+    return !record.landings.empty() || record.end == platform::SessionEnd::kExit;
+}
+
+void warn_without_checks(const platform::SessionRecord& record, const std::string& path) {
+    if (replay_has_checks(record)) return;
+    std::cerr << "driftbox: warning: " << replay_file_name(path) << " holds " << kNoChecks
+              << " (no land line, no end exit line)\n";
+}
+
 int replay_headless(const std::string& path) {
-    platform::SessionRecord record;
+    // Each step named for the line that says why the replay stopped.
+    const char* doing = "reading the session";
     try {
-        record = read_replay_file(path);
+        const platform::SessionRecord record = read_replay_file(path);
+        doing = "replaying the session";
+        platform::HeadlessHost host;
+        platform::Machine machine(host, {.retrace_visible = record.retrace_visible});
+        Program program(machine);
+        platform::SessionPlayer player(record, machine);
+        const ReplayOutcome outcome = run_replay(program, player);
+        doing = "writing the result";
+        std::cout << "ended " << replay_ending_line(record, outcome, machine.now()) << '\n';
+        if (replay_has_checks(record)) {
+            std::cout << "landings " << outcome.landings_checked << " as recorded\n";
+        } else {
+            std::cout << "landings 0 (" << kNoChecks << ")\n";
+        }
+        std::cout << "score " << program.score << '\n'
+                  << "best " << program.high_score << '\n'
+                  << "random " << platform::hex_text(machine.random().state(), 6) << '\n'
+                  << "screen " << platform::hex_text(platform::screen_digest(machine.display()), 16)
+                  << '\n';
+        if (!platform::standard_output_written(std::cout, std::cerr)) return 1;
+        warn_without_checks(record, path);
+        return 0;
     } catch (const SessionRefused& refused) {
         std::cerr << refused.what() << '\n';
         return 2;
-    }
-    platform::HeadlessHost host;
-    platform::Machine machine(host, {.retrace_visible = record.retrace_visible});
-    Program program(machine);
-    platform::SessionPlayer player(record, machine);
-    ReplayOutcome outcome;
-    try {
-        outcome = run_replay(program, player);
     } catch (const platform::ReplayDiverged& diverged) {
         std::cerr << "driftbox: " << replay_file_name(path) << ": " << diverged.what() << '\n';
         return kReplayDiffers;
+    } catch (...) {
+        platform::report_failure(std::cerr, doing);
+        return 1;
     }
-    std::cout << "ended " << replay_ending_line(record, outcome, machine.now()) << '\n'
-              << "landings " << outcome.landings_checked << " as recorded\n"
-              << "score " << program.score << '\n'
-              << "best " << program.high_score << '\n'
-              << "random " << platform::hex_text(machine.random().state(), 6) << '\n'
-              << "screen " << platform::hex_text(platform::screen_digest(machine.display()), 16)
-              << '\n';
-    return 0;
 }
 
 }  // namespace driftbox

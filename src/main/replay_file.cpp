@@ -5,6 +5,7 @@
 #include "session/program_version.h"
 #include "session/session_file.h"
 #include "session/session_reader.h"
+#include "session/session_text.h"
 
 namespace driftbox {
 
@@ -20,8 +21,8 @@ platform::SessionRecord read_replay_file(const std::string& file_name) {
     if (!read.record) throw SessionRefused("driftbox: " + path + ": " + read.problem);
     if (platform::is_later_version(read.record->program_version, DRIFTBOX_VERSION)) {
         std::cerr << "driftbox: note: " << path << " was recorded by driftbox "
-                  << read.record->program_version << ", a later release than this one ("
-                  << DRIFTBOX_VERSION << ")\n";
+                  << platform::version_text(read.record->program_version)
+                  << ", a later release than this one (" << DRIFTBOX_VERSION << ")\n";
     }
     return *read.record;
 }

@@ -103,7 +103,7 @@ async function beforeTheStart(page, origin, makeSpeaker) {
   check(Number(before.volume) === desktopDefault, 'the volume control starts at the speaker\'s default',
         `${before.volume} against ${desktopDefault}`);
 
-  // Installable: a manifest whose icons are the wall tiles.
+  // Installable: a manifest whose icons the program drew, walled as its chamber.
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     const response = await fetch(link.href);
@@ -116,7 +116,7 @@ async function beforeTheStart(page, origin, makeSpeaker) {
     const png = icon ? readPng(readFileSync(join(siteDir, icon.src))) : null;
     check(png && png.width === size && png.height === size &&
           png.pixel(0, 0).every((v, i) => v === kWallHighlight[i]),
-          `the manifest's ${size}x${size} icon is drawn from the wall tiles`,
+          `the manifest's ${size}x${size} icon is the program's own, a wall tile at its corner`,
           png ? JSON.stringify(png.pixel(0, 0)) : 'missing');
   }
 
