@@ -52,6 +52,9 @@ test:
 		$(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
+	@echo "The page's figures (BrowserPage.PlaysInHeadlessChromium):"
+	@sed -n '/Test: BrowserPage.PlaysInHeadlessChromium$$/,/^Test time/s/^# /  /p' \
+		build-test/Testing/Temporary/LastTest.log
 
 web:
 	./tools/install-deps.sh web
@@ -65,7 +68,7 @@ web:
 # `make serve PORT=8080` when 8000 is taken.
 PORT ?= 8000
 serve: web
-	node tools/serve-web.mjs build-web "$(PORT)"
+	node tools/serve-web.mjs build-web/site "$(PORT)"
 
 # Playwright-core as pinned in the lock file; it drives Debian's Chromium.
 $(BROWSER_TEST_DEPS): tests/browser/package.json tests/browser/package-lock.json

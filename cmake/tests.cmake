@@ -42,6 +42,8 @@ find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE)
     add_test(NAME ServeWeb.ServesOnlyItsFolderAndSaysWhyItCannotStart
              COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_SOURCE_DIR}/tests/serve/serve_test.mjs)
+    add_test(NAME WebSite.NamesFilesForTheirContentsAndCompressesThem
+             COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_SOURCE_DIR}/tests/serve/site_test.mjs)
 else()
     message(STATUS "The local server's test left out: it needs Node.js (tools/install-deps.sh test)")
 endif()
@@ -49,11 +51,15 @@ endif()
 if(DRIFTBOX_BROWSER_TEST)
     find_program(NODE_EXECUTABLE node REQUIRED)
     set(DRIFTBOX_WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web CACHE PATH
-        "The browser build that the browser test opens")
+        "The browser build whose site the browser tests open")
     add_test(NAME BrowserPage.PlaysInHeadlessChromium
              COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/browser/browser_test.mjs
                      ${DRIFTBOX_WEB_BUILD})
     set_tests_properties(BrowserPage.PlaysInHeadlessChromium PROPERTIES TIMEOUT 180)
+    add_test(NAME BrowserPage.FitsTouchScreensOfFourSizes
+             COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/browser/screens_test.mjs
+                     ${DRIFTBOX_WEB_BUILD})
+    set_tests_properties(BrowserPage.FitsTouchScreensOfFourSizes PROPERTIES TIMEOUT 180)
     set(DRIFTBOX_DESKTOP_REPLAYER "")
     if(DRIFTBOX_DESKTOP)
         set(DRIFTBOX_DESKTOP_REPLAYER $<TARGET_FILE:driftbox>)

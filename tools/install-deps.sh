@@ -4,8 +4,9 @@
 set -euo pipefail
 
 common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libxxhash-dev fonts-spleen gzip)
-# The browser build: emscripten, Node.js for emcc and the page's test tools.
-web=(emscripten nodejs npm)
+# The browser build: emscripten, Node.js for emcc, the site's tool and the
+# page's test tools, esbuild to minify the page's scripts.
+web=(emscripten nodejs npm esbuild)
 # The key-script fuzzer: clang 14 and its libFuzzer runtime.
 fuzz=(clang-14 libclang-rt-14-dev)
 # The validators of the desktop entry and the AppStream metainfo.

@@ -12,41 +12,31 @@
 #include "hosts/desktop/stop_signals.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/sdl_host.h"
-#include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_keeping.h"
 #include "main/desktop_session.h"
 #include "main/headless_replay.h"
-#include "main/kept_settings.h"
-#include "state/program.h"
 
 namespace {
 
 using namespace driftbox;
 
-// At the end, however the program ends, the settings the player changed in
-// it are kept.
-class KeptAtExit {
+// At the end, however the program ends, a switch of full screen the player
+// made in the window is kept.
+class FullscreenAtExit {
   public:
-    KeptAtExit(DesktopKeeping& keeping, bool keeps, const Program& program,
-               const platform::SdlHost& host, bool fullscreen)
-        : keeping_(keeping),
-          keeps_(keeps),
-          program_(program),
-          host_(host),
-          fullscreen_(fullscreen) {}
-    ~KeptAtExit() {
-        if (!keeps_) return;
-        keeping_.game_settings_now(game_settings_of(program_));
-        keeping_.fullscreen_now(fullscreen_, host_.fullscreen());
+    FullscreenAtExit(DesktopKeeping& keeping, bool keeps, const platform::SdlHost& host,
+                     bool fullscreen)
+        : keeping_(keeping), keeps_(keeps), host_(host), fullscreen_(fullscreen) {}
+    ~FullscreenAtExit() {
+        if (keeps_) keeping_.fullscreen_now(fullscreen_, host_.fullscreen());
     }
-    KeptAtExit(const KeptAtExit&) = delete;
-    KeptAtExit& operator=(const KeptAtExit&) = delete;
+    FullscreenAtExit(const FullscreenAtExit&) = delete;
+    FullscreenAtExit& operator=(const FullscreenAtExit&) = delete;
 
   private:
     DesktopKeeping& keeping_;
     bool keeps_;
-    const Program& program_;
     const platform::SdlHost& host_;
     bool fullscreen_;
 };
@@ -75,8 +65,9 @@ int run(const platform::CommandLine& line, DesktopSession& session, DesktopKeepi
     } notices(session, host);
 
     std::unique_ptr<platform::AudioOutput> audio;
-    // Silence needs no audio device at all.
-    if (!options.mute && options.volume > 0 && session.wants_sound()) {
+    // Silence needs no audio device at all. A replay at another speed than
+    // its recording's is silent too, but only until someone takes it over.
+    if (!options.mute && options.volume > 0) {
         doing = "opening the sound device";
         audio = std::make_unique<platform::AudioOutput>(options.volume);
         if (audio->open()) {
@@ -88,14 +79,10 @@ int run(const platform::CommandLine& line, DesktopSession& session, DesktopKeepi
         }
     }
 
-    doing = "setting up the game";
-    platform::Machine machine(session.host(host), session.machine_options());
-    Program program(machine);
     if (keeping.on()) session.keep_with(keeping);
-    if (session.keeps()) program.starting = keeping.starting();
-    const KeptAtExit kept(keeping, session.keeps(), program, host, options.fullscreen);
+    const FullscreenAtExit kept(keeping, session.keeps(), host, options.fullscreen);
     doing = "playing";
-    return session.run(machine, program);
+    return session.run(host);
 }
 
 // Help and version go to stdout; a write that fails there (a full disk) is an
@@ -122,16 +109,19 @@ int main(int argc, char** argv) {
         case platform::ProgramAction::kRun:
             break;
     }
-    if (line.session.headless && line.keep.play_record == 0) {
-        return replay_headless(line.session.path);
-    }
+    const auto headless = [&line] {
+        std::optional<std::size_t> landings;
+        if (line.session.landings) landings = line.session.from.value_or(0);
+        return replay_headless(line.session.path, landings);
+    };
+    if (line.session.headless && line.keep.play_record == 0) return headless();
     DesktopKeeping keeping(line.keep, std::cerr);
     if (line.keep.list_records) return keeping.list_records(std::cout);
     if (line.keep.play_record != 0) {
         const std::optional<std::string> file = keeping.record_file(line.keep.play_record);
         if (!file) return 2;
         line.session.path = *file;
-        if (line.session.headless) return replay_headless(line.session.path);
+        if (line.session.headless) return headless();
     }
     keeping.apply(line);
     platform::catch_stop_signals();

@@ -21,6 +21,9 @@ class SessionWriter : public SessionWatcher {
     // `starting`: the settings and best score the program starts with.
     SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine,
                   const SessionStart& starting);
+    // Goes on with a session whose lines up to now are in the sink already
+    // (a replay taken over), the tones so far counted in `tones`.
+    SessionWriter(LineSink& sink, Machine& machine, const ToneDigest& tones);
     ~SessionWriter() override;
     SessionWriter(const SessionWriter&) = delete;
     SessionWriter& operator=(const SessionWriter&) = delete;

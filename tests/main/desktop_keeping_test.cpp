@@ -22,7 +22,7 @@
 #include "main/records_listing.h"
 #include "main/records_table.h"
 #include "session/session_writer.h"
-#include "support/scripted_games.h"
+#include "support/session_scripts.h"
 
 namespace driftbox {
 namespace {

@@ -16,8 +16,8 @@
 #include "machine/keyboard/key_string.h"
 #include "session/session_reader.h"
 #include "support/desktop_like_host.h"
-#include "support/scripted_games.h"
 #include "support/session_runs.h"
+#include "support/session_scripts.h"
 
 namespace driftbox {
 namespace {

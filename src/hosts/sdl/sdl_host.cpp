@@ -115,7 +115,11 @@ SdlHost::SdlHost(const WindowOptions& options) : held_keys_(options.key_repeat) 
 SdlHost::~SdlHost() = default;
 
 void SdlHost::show_notice(const std::string& notice) {
-    SDL_SetWindowTitle(window_.get(), ("DRIFTBOX: " + notice).c_str());
+    set_title("DRIFTBOX: " + notice);
+}
+
+void SdlHost::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 Nanoseconds SdlHost::now() {

@@ -17,7 +17,7 @@ if (!buildArg || !outArg) {
   console.error('usage: node record_page.mjs BUILD_WEB_DIR OUT_FILE');
   process.exit(2);
 }
-const buildDir = resolve(buildArg);
+const siteDir = join(resolve(buildArg), 'site');
 
 const state = (page) =>
   page.evaluate(() => ({
@@ -79,7 +79,7 @@ async function play(page) {
   }, 30000);
 }
 
-const { server, url } = await serveFolder(buildDir, 0);
+const { server, url } = await serveFolder(siteDir, 0);
 const profile = mkdtempSync(join(tmpdir(), 'driftbox-record-'));
 let context = null;
 try {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Keys for the headless machine that play games a test can count on.
+// Keys typed into the headless machine for sessions that the session tests
+// record: scripts that reach a given part of the game.
 
 #include "hosts/headless/headless_host.h"
 #include "machine/keyboard/key_string.h"
@@ -8,23 +9,26 @@
 
 namespace driftbox::test_support {
 
-inline constexpr platform::Nanoseconds kScriptMs = 1'000'000;
-
-// From a game or the title screen to the program's end: ESC, ESC and SPACE
-// on each of the advert's pages.
+// From a game, out through the title screen and the advert.
 inline void leave(platform::HeadlessHost& host) {
-    const KeyString escape = ordinary_key(key_codes::kEscape);
-    const KeyString space = ordinary_key(key_codes::kSpace);
-    for (const KeyString& key : {escape, escape, space, space}) host.press(key, 3000 * kScriptMs);
+    constexpr platform::Nanoseconds kApart = 3'000'000'000;
+    for (char key :
+         {key_codes::kEscape, key_codes::kEscape, key_codes::kSpace, key_codes::kSpace}) {
+        host.press(ordinary_key(key), kApart);
+    }
 }
+
+inline constexpr platform::Nanoseconds kScriptMs = 1'000'000;
 
 // From the notice, a game at object size 20 in which a bar stood on end at
 // the top and a three-cell bar at the bottom, both chosen with "s", fill the
-// column at the floor: a line each time. The game goes on afterwards.
+// column at the floor: a line each time, steered with `keys`. The game goes
+// on afterwards.
 inline void type_lines_only(platform::HeadlessHost& host, int lines, const ControlKeys& keys = {}) {
-    host.press_when_idle(ordinary_key(key_codes::kSpace));
+    const KeyString space = ordinary_key(key_codes::kSpace);
+    host.press_when_idle(space);
     for (int i = 0; i < 6; ++i) host.press_when_idle("+");
-    host.press(ordinary_key(key_codes::kSpace), 80 * kScriptMs);
+    host.press(space, 80 * kScriptMs);
     const KeyString& up = keys.up_key;
     const KeyString& down = keys.down_key;
     for (int i = 0; i < lines; ++i) {
@@ -41,7 +45,7 @@ inline void type_lines_only(platform::HeadlessHost& host, int lines, const Contr
     }
 }
 
-// The same, then to the program's end.
+// The same, then out through the title screen and the advert.
 inline void type_lines(platform::HeadlessHost& host, int lines, const ControlKeys& keys = {}) {
     type_lines_only(host, lines, keys);
     leave(host);
