@@ -205,7 +205,10 @@ class SessionParser {
         if (words[0] != wanted) {
             reader.fail("expected the header's ", wanted, " line, not ", quoted(words[0]));
         }
-        if (words.size() != 2 && header_lines_ != kKeysLine) reader.fail(wanted, " takes one word");
+        // Every header line has a value; the keys line has five.
+        if (words.size() < 2 || (words.size() != 2 && header_lines_ != kKeysLine)) {
+            reader.fail(wanted, " takes one word");
+        }
         const std::string_view value = words[1];
         if (header_lines_ == 0) {
             record.program_version = std::string(value);

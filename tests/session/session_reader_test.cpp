@@ -233,6 +233,8 @@ TEST(SessionReader, AVersionTwoHeaderGivesTheStartingSettings) {
         {h + "rogue 2\n", "line 6: expected the header's size line, not 'rogue'"},
         {h + "size 8\nrogue yes\n", "line 7" + bad_start + "'rogue' 'yes'"},
         {h + "size 8\nrogue on\nkeys up down\n", "line 8" + bad_start + "'keys' 'down'"},
+        {h + "size 8\nrogue on\nkeys\n", "line 8: keys takes one word"},
+        {h + "size\n", "line 6: size takes one word"},
         {h + "size 8\nrogue on\nkeys up down right space banana\n",
          "line 8" + bad_start + "'keys' 'banana'"},
         {h + "size 8\nrogue on\nkeys up down right space return\nbest -10\n",
