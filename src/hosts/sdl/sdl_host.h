@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "hosts/desktop/key_repeat.h"
 #include "hosts/sdl/gamepad/gamepads.h"
+#include "hosts/sdl/held_key_repeat.h"
 #include "hosts/sdl/key_mapping.h"
 #include "hosts/sdl/window_presenter.h"
 #include "hosts/sdl/x11/x11_window.h"
@@ -20,6 +22,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 960;
     bool fullscreen = false;
+    KeyRepeat key_repeat;  // for held keys and a controller's directions alike
 };
 
 // The machine's host on the desktop: real time, a window that shows the
@@ -54,6 +57,8 @@ class SdlHost : public Host {
     // put on the screen. Unset, it costs nothing.
     std::function<void(Nanoseconds)> on_present;
     const PresentCounts& present_counts() const { return presenter_->counts(); }
+    // Whether the window is full screen now (Alt+Enter switches it).
+    bool fullscreen() const;
 
   private:
     struct Video {
@@ -65,6 +70,7 @@ class SdlHost : public Host {
     };
 
     void pump_events(KeyBuffer& keys);
+    void type_key_event(const SDL_Event& event, Nanoseconds now, KeyBuffer& keys);
     void handle_window_event(const SDL_WindowEvent& event);
     void toggle_fullscreen();
     // Draws for the size the window system gave the window; a full-screen
@@ -93,6 +99,7 @@ class SdlHost : public Host {
     bool has_input_ = true;
     AudioOutput* audio_ = nullptr;
     KeyMapping key_mapping_;
+    HeldKeyRepeat held_keys_;
 };
 
 }  // namespace driftbox::platform
