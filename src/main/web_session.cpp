@@ -9,15 +9,14 @@
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/recorded_session.h"
+#include "main/steered_replay.h"
 #include "session/line_sink.h"
-#include "session/replay_host.h"
-#include "session/session_player.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
 #include "session/session_writer.h"
 #include "state/program.h"
 
-// The page's side is in session_page.js (driftboxSessions); the text is
+// The page's side is in page/sessions.js (driftboxSessions); the text is
 // copied here, inside this run's module, whose memory it is.
 // clang-format off
 EM_JS(int, driftbox_js_replay_length, (), {
@@ -35,6 +34,9 @@ EM_JS(void, driftbox_js_status, (const char* text), {
 });
 EM_JS(void, driftbox_js_result, (const char* text), {
     driftboxSessions.result(UTF8ToString(text));
+});
+EM_JS(void, driftbox_js_handed_over, (), {
+    driftboxSessions.handedOver();
 });
 // clang-format on
 
@@ -61,25 +63,43 @@ void result(const std::string& text) {
     driftbox_js_result(text.c_str());
 }
 
+void offer(const std::string& text) {
+    driftbox_js_offer_session(text.data(), static_cast<int>(text.size()));
+}
+
+// A replay the player steers with the keys of a window's replay (the page's
+// buttons type them too); taken over, the game played on is offered as a
+// session that replays on its own.
 void replay(platform::WebHost& page, const platform::SessionRecord& record) {
-    platform::ReplayHost host(page, 1.0);
-    platform::Machine machine(host, {.retrace_visible = record.retrace_visible});
-    Program program(machine);
-    platform::SessionPlayer player(record, machine);
-    status("A replay: SPACE pauses it, ESC leaves");
-    try {
-        const ReplayOutcome outcome = run_replay(program, player);
-        result(outcome.program_ended
-                   ? "The replay ended as recorded: " + std::to_string(outcome.landings_checked) +
-                         " landings, all as recorded"
-                   : "The recording ends here (at " + platform::moment_text(record.end_at) + "); " +
-                         std::to_string(outcome.landings_checked) + " landings as recorded");
-    } catch (const platform::ReplayDiverged& diverged) {
-        result(diverged.what());
-    } catch (const platform::ProgramExit&) {
-        result("You left the replay");
+    platform::StringLineSink played_on;
+    SteeredReplayOptions steering;
+    steering.record_to = &played_on;
+    steering.program_version = DRIFTBOX_VERSION;
+    steering.show_status = [](const std::string& text) { status(text); };
+    steering.handed_over = [] { driftbox_js_handed_over(); };
+    const SteeredOutcome outcome = run_steered_replay(page, record, steering);
+    const std::string landings = std::to_string(outcome.landings_checked);
+    switch (outcome.end) {
+        case SteeredEnd::kAsRecorded:
+            result("The replay ended as recorded: " + landings + " landings, all as recorded");
+            break;
+        case SteeredEnd::kRecordingEnds:
+            result("The recording ends here (at " + platform::moment_text(record.end_at) + "); " +
+                   landings + " landings as recorded");
+            break;
+        case SteeredEnd::kDiffers:
+            result(outcome.problem);
+            break;
+        case SteeredEnd::kLeft:
+        case SteeredEnd::kClosed:
+            result("You left the replay");
+            break;
+        case SteeredEnd::kPlayedOn:
+            result("You played on from landing " + std::to_string(outcome.taken_over_after) + ":");
+            offer(played_on.text());
+            break;
     }
-    throw platform::ProgramExit{0};
+    throw platform::ProgramExit{outcome.exit_code};
 }
 
 void record(platform::WebHost& host) {
@@ -91,7 +111,7 @@ void record(platform::WebHost& host) {
         run_recorded(program, writer);
     } catch (...) {
         // Ended, or stopped by a fault: either way the keys so far are kept.
-        driftbox_js_offer_session(sink.text().data(), static_cast<int>(sink.text().size()));
+        offer(sink.text());
         throw;
     }
 }

@@ -4,6 +4,7 @@
 // asks here, when it starts, whether it is to replay a file.
 //
 // The program calls in through driftboxSessions.
+import { typeKey } from './keys.js';
 import { touchScreen } from './keypad.js';
 import { begin, phase, startProgram } from './runs.js';
 import { startSound } from './sound.js';
@@ -24,6 +25,7 @@ function show(element, ...content) {
 
 let pending = null;  // the file's text, for the next run
 let offered = null;
+let lead = '';  // what the run said of its end, before the session it offers
 
 // `chosen`: the player picked the file, which is a click that may start the
 // program; a dropped file waits for one.
@@ -78,6 +80,14 @@ function fileName(started) {
 }
 let runStarted = new Date();
 
+// A replay's steering keys, on buttons as well: they type the keys.
+for (const button of document.querySelectorAll('#replay-keys button')) {
+  button.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    typeKey({ key: button.dataset.key, code: button.dataset.code });
+  });
+}
+
 window.driftboxSessions = {
   // The file's text for this run, once.
   pendingReplay() {
@@ -85,6 +95,8 @@ window.driftboxSessions = {
     show(status);
     show(result);
     offered = null;
+    lead = '';
+    document.body.classList.toggle('replaying', pending !== null);
     return pending;
   },
   takeReplay() {
@@ -98,6 +110,11 @@ window.driftboxSessions = {
   result(text) {
     show(status);
     show(result, text);
+    lead = text;
+  },
+  // The player took the replay over: the game is theirs.
+  handedOver() {
+    document.body.classList.remove('replaying');
   },
   offer(text) {
     if (offered) URL.revokeObjectURL(offered.url);
@@ -106,7 +123,7 @@ window.driftboxSessions = {
     link.download = fileName(runStarted);
     link.textContent = 'Save this session';
     show(status);
-    show(result, link, ` (${Math.max(1, Math.round(text.length / 1024))} KB)`);
+    show(result, ...(lead ? [lead + ' '] : []), link, ` (${Math.max(1, Math.round(text.length / 1024))} KB)`);
     offered = { name: link.download, url: link.href };
   },
   get offered() {
