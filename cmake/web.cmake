@@ -6,7 +6,9 @@ endif()
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/browser_keys\\.cpp$")
-list(APPEND WEB_SOURCES src/main/web_main.cpp src/main/web_session.cpp)
+list(APPEND WEB_SOURCES src/main/web_main.cpp src/main/web_session.cpp src/main/web_keeping.cpp
+    src/main/game_settings_text.cpp src/main/record_check.cpp
+    src/main/record_keeper.cpp src/hosts/headless/headless_host.cpp)
 add_executable(driftbox_web ${WEB_SOURCES})
 target_link_libraries(driftbox_web PRIVATE driftbox_recorded driftbox_browser_keys driftbox_sound
                                            driftbox_picture)

@@ -2,14 +2,18 @@
 
 #include <emscripten.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "hosts/web/web_host.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "main/game_settings_text.h"
+#include "main/record_keeper.h"
 #include "main/recorded_session.h"
 #include "main/steered_replay.h"
+#include "main/web_keeping.h"
 #include "session/line_sink.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
@@ -102,16 +106,27 @@ void replay(platform::WebHost& page, const platform::SessionRecord& record) {
     throw platform::ProgramExit{outcome.exit_code};
 }
 
+// With the page's keeping on, the game starts from the kept settings and
+// best score, and each game that ends with a score is kept as a record.
 void record(platform::WebHost& host) {
     platform::Machine machine(host);
     Program program(machine);
+    const std::unique_ptr<RecordKeeping> keeping = page_keeping(program.starting);
+    std::optional<RecordKeeper> keeper;
     platform::StringLineSink sink;
-    platform::SessionWriter writer(sink, DRIFTBOX_VERSION, machine);
+    if (keeping) {
+        keeper.emplace(*keeping, machine, nullptr);
+        program.observer = &*keeper;
+    }
+    platform::LineSink& lines = keeper ? static_cast<platform::LineSink&>(*keeper) : sink;
+    platform::SessionWriter writer(lines, DRIFTBOX_VERSION, machine,
+                                   session_start_of(program.starting));
     try {
         run_recorded(program, writer);
     } catch (...) {
         // Ended, or stopped by a fault: either way the keys so far are kept.
-        offer(sink.text());
+        if (keeping) keeping->game_settings_now(game_settings_of(program));
+        offer(keeper ? keeper->text() : sink.text());
         throw;
     }
 }

@@ -2,10 +2,12 @@
 // waits in which the program's one long call lets the browser run (waits.js),
 // the runs of the program (runs.js), the keyboard (keys.js), the on-screen
 // keys (keypad.js), the sound (sound.js), the page's own controls
-// (controls.js), sessions (sessions.js), and the offline copy (here).
+// (controls.js), sessions (sessions.js), what is remembered on the device
+// (keeping.js, records.js, checks.js), and the offline copy (here).
 import './controls.js';
 import './keys.js';
 import './keypad.js';
+import './keeping.js';
 import './sessions.js';
 import { picture } from './picture.js';
 import { loaded, phase, startedAt, startProgram } from './runs.js';

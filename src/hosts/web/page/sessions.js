@@ -48,6 +48,12 @@ function replay(file, chosen) {
   }, (error) => show(status, 'This file cannot be read: ' + error.message));
 }
 
+// A kept record, played from the page's list.
+export function replayText(text) {
+  pending = text;
+  begin();
+}
+
 window.addEventListener('dragover', (event) => {
   event.preventDefault();
   event.dataTransfer.dropEffect = 'copy';
