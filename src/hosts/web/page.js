@@ -198,8 +198,10 @@
     const text = module._driftbox_key_text();
     writeAscii(module.HEAPU8, key.key, text, 32);
     writeAscii(module.HEAPU8, key.code, text + 32, 32);
+    const numLock = key.getModifierState ? key.getModifierState('NumLock') : false;
     const typed = module._driftbox_key_down(key.ctrlKey ? 1 : 0, key.altKey ? 1 : 0,
-                                            key.metaKey ? 1 : 0, key.shiftKey ? 1 : 0) !== 0;
+                                            key.metaKey ? 1 : 0, key.shiftKey ? 1 : 0,
+                                            numLock ? 1 : 0) !== 0;
     if (typed && wakeOnKey) wakeOnKey();
     return typed;
   }
