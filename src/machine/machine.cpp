@@ -26,9 +26,12 @@ constexpr Nanoseconds kLongestRunOn = 20'000'000;
 }  // namespace
 
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
+    // Within the day, a leap second's too, so that the clock a session writes
+    // down gives the offset back (replay_session).
     const double seconds = host_.seconds_since_midnight_at_origin();
     midnight_offset_ =
-        static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9));
+        std::min(static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9)),
+                 kNanosecondsPerDay - 1);
     // Emulated time starts where the host's clock stands, and its moments are
     // the host's while nothing runs late: a host may match the deadlines it
     // is given with the tones it was given.
@@ -48,7 +51,10 @@ void Machine::replay_session(SessionPlayback& playback) {
     start_ = playback.start_moment();
     now_ = start_;
     mode_start_ = start_;
-    midnight_offset_ = playback.clock_at_start() - start_;
+    // The clock at the start is taken modulo a day: one less than the start
+    // moment means the host's origin lay before that midnight.
+    const Nanoseconds offset = (playback.clock_at_start() - start_) % kNanosecondsPerDay;
+    midnight_offset_ = offset < 0 ? offset + kNanosecondsPerDay : offset;
     anchor_ = host_.now() - start_;
 }
 

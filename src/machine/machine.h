@@ -136,9 +136,10 @@ class Machine {
     const RandomGenerator& random() const { return random_; }
     Nanoseconds now() const { return now_; }
     const MachineOptions& options() const { return options_; }
-    // The moment emulated time started at, and the time since midnight then.
+    // The moment emulated time started at, and the time since midnight then,
+    // modulo a day: a host origin just before midnight puts the start after it.
     Nanoseconds start_moment() const { return start_; }
-    Nanoseconds clock_at_start() const { return midnight_offset_ + start_; }
+    Nanoseconds clock_at_start() const { return (midnight_offset_ + start_) % kNanosecondsPerDay; }
 
     // Sessions, set before the program starts. A watcher sees what reaches
     // the program from outside (session_watcher.h); a playback brings in a

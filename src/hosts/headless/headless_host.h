@@ -33,6 +33,10 @@ class HeadlessHost : public Host {
     void type_when_idle(std::string_view text);
     std::size_t keys_pending() const { return script_.size(); }
 
+    // Lets virtual time run on to `t` before the machine starts, as on a host
+    // whose origin comes a while before the program.
+    void pass_time(Nanoseconds t) { advance_to(t); }
+
     // The run ends with ScriptExhausted once virtual time passes this.
     void set_time_limit(Nanoseconds limit) { time_limit_ = limit; }
 
