@@ -15,13 +15,11 @@ namespace {
 // far ahead of the host's clock; smaller leads are carried, which keeps the
 // pace exact on average without a sleep after every blit.
 constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
-// Below this a poll's sleep is not worth a wake of the host.
-constexpr Nanoseconds kShortestSleep = 250'000;
 // A run that has not polled the keys reads only what emulated time alone
-// decides (the clock, the retrace): nothing from outside can reach it, so its
-// sleeps need not wake the host while emulated time stays at most this far
-// ahead of the host's clock. A wait of two 14.27 ms frames then wakes the host
-// once, at its end, rather than at each frame.
+// decides (the clock, the retrace): nothing from outside can reach it, so it
+// need not wake the host for a deadline that lies at most this far ahead of
+// the host's clock. A wait of two 14.27 ms frames then wakes the host once, at
+// its end, rather than at each frame.
 constexpr Nanoseconds kLongestRunOn = 20'000'000;
 }  // namespace
 
@@ -272,15 +270,13 @@ void Machine::wait_for_change() {
     if (deadline == kNever && !wake_on_key) {
         throw std::logic_error("the program polls a reading that can never change");
     }
-    // Waking a host for a span this short (the end of a 64 us retrace pulse)
-    // costs more than the span, and a run that cannot see the keys has no use
-    // for a wake that ends within kLongestRunOn: emulated time runs on past the
-    // host's clock instead, as it does for drawing, and the next sleep that
-    // wakes the host gives the lead back. What the game reads is the same
-    // either way.
-    const Nanoseconds longest_run_on = wake_on_key ? kShortestSleep : kLongestRunOn;
-    if (playback_ == nullptr && deadline != kNever &&
-        deadline + anchor_ - host_.now() <= longest_run_on) {
+    // A run that cannot see the keys does not wake the host for a deadline at
+    // most kLongestRunOn ahead of the host's clock (the lead emulated time then
+    // has over it, whatever the length of the sleep): emulated time runs on to
+    // it instead, as it does for drawing, and the next sleep that wakes the
+    // host gives the lead back. What the game reads is the same either way. A
+    // run that polls the keys always sleeps: a key may end it.
+    if (!wake_on_key && playback_ == nullptr && deadline + anchor_ - host_.now() <= kLongestRunOn) {
         now_ = std::max(now_, deadline);
         look_outside();
         return;
