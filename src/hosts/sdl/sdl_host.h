@@ -48,6 +48,8 @@ class SdlHost : public Host {
     // put on the screen. Unset, it costs nothing.
     std::function<void(Nanoseconds)> on_present;
     const PresentCounts& present_counts() const { return presenter_->counts(); }
+    // For measuring tools: the monotonic clock's reading at this host's time 0.
+    Nanoseconds origin() const { return origin_; }
 
   private:
     struct Video {
