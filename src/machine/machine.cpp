@@ -73,7 +73,7 @@ void Machine::settle() {
     now_ += work_debt_;
     work_debt_ = 0;
     if (-host_lag() > kLeadBeforeSleep) {
-        host_.wait_until(now_ + anchor_, false, display_, host_keys());
+        host_.wait_until(now_ + anchor_, false, display_, inbox_);
     }
 }
 
@@ -92,7 +92,7 @@ void Machine::jump_to(const Checkpoint& at, Nanoseconds to) {
     if (watcher_ != nullptr) watcher_->time_jumped(at, to);
 }
 
-void Machine::look_outside() {
+void Machine::look_outside(bool reads_keys) {
     const Checkpoint here = next_checkpoint();
     if (playback_ != nullptr) {
         const Nanoseconds to = playback_->jump_at(here);
@@ -101,11 +101,15 @@ void Machine::look_outside() {
         const Nanoseconds lag = host_lag();
         if (lag > kLongestLag) jump_to(here, now_ + lag);
     }
-    host_.deliver_events(now_, display_, host_keys());
+    host_.deliver_events(now_, reads_keys, display_, inbox_);
     if (playback_ != nullptr) {
         // Keys typed into the window during a replay go nowhere.
-        while (!typed_during_replay_.empty()) typed_during_replay_.pop();
+        inbox_.clear();
         playback_->deliver_keys(here, keys_);
+    } else {
+        // Each key once emulated time has reached the moment it came in: a
+        // machine behind its host's clock takes no key before it was pressed.
+        inbox_.deliver(now_ + anchor_, keys_);
     }
     if (watcher_ != nullptr) {
         for (const KeyArrival& arrival : keys_.take_arrivals()) {
@@ -222,11 +226,12 @@ std::int64_t Machine::poll(Poll kind) {
     // wait_for_change): it must not come earlier than the moment it stands for.
     if (!in_run_ || (kind == kPollKeys && !run_[kPollKeys].polled)) settle();
     in_run_ = true;
-    look_outside();
+    const bool reads_keys = kind == kPollKeys;
+    look_outside(reads_keys);
     if (options_.poll_step > 0) {
         spend_poll_time(kind);
     } else if (nothing_can_be_new(kind)) {
-        wait_for_change();
+        wait_for_change(reads_keys);
     }
     const std::int64_t value = reading(kind);
     Reading& read = run_[kind];
@@ -253,10 +258,10 @@ void Machine::spend_poll_time(Poll kind) {
     const int doublings = std::min(read.repeats - 1, 40);
     const Nanoseconds step = std::min(options_.poll_step, Nanoseconds{1} << doublings);
     // A key comes at its own time, not at the end of the step it falls in.
-    sleep_until(now_ + step, run_[kPollKeys].polled);
+    sleep_until(now_ + step, run_[kPollKeys].polled, kind == kPollKeys);
 }
 
-void Machine::wait_for_change() {
+void Machine::wait_for_change(bool reads_keys) {
     Nanoseconds deadline = kNever;
     if (run_[kPollClock].polled) {
         deadline = std::min(deadline, next_clock_tick(since_midnight()) - midnight_offset_);
@@ -278,25 +283,29 @@ void Machine::wait_for_change() {
     // run that polls the keys always sleeps: a key may end it.
     if (!wake_on_key && playback_ == nullptr && deadline + anchor_ - host_.now() <= kLongestRunOn) {
         now_ = std::max(now_, deadline);
-        look_outside();
+        look_outside(false);
         return;
     }
-    sleep_until(deadline, wake_on_key);
+    sleep_until(deadline, wake_on_key, reads_keys);
 }
 
-void Machine::sleep_until(Nanoseconds deadline, bool wake_on_key) {
+void Machine::sleep_until(Nanoseconds deadline, bool wake_on_key, bool reads_keys) {
     if (playback_ != nullptr) {
         deadline = playback_->wait_deadline(now_, deadline, wake_on_key);
         wake_on_key = false;
+    } else if (wake_on_key && !inbox_.empty()) {
+        // A key handed over already wakes no host again: the sleep ends at the
+        // moment it came in.
+        deadline = std::min(deadline, inbox_.next() - anchor_);
     }
     host_.wait_until(deadline == kNever ? kNever : deadline + anchor_, wake_on_key, display_,
-                     host_keys());
+                     inbox_);
     // A real host wakes late, at times by more than the 64 us of a retrace
     // pulse, and the game would never see it. A tight loop on the PC reads the
     // new value the moment it comes, so a late wake reads at the deadline.
     // A key ends the sleep at the moment the host brought it in.
     now_ = std::max(now_, std::min(host_.now() - anchor_, deadline));
-    look_outside();
+    look_outside(reads_keys);
 }
 
 void Machine::play_tone(double frequency, double length_ticks) {
@@ -304,7 +313,7 @@ void Machine::play_tone(double frequency, double length_ticks) {
     settle();
     bool follows = false;
     if (any_tone_ && now_ <= tone_end_) {
-        if (now_ < tone_end_) host_.wait_until(tone_end_ + anchor_, false, display_, host_keys());
+        if (now_ < tone_end_) host_.wait_until(tone_end_ + anchor_, false, display_, inbox_);
         // The next tone starts exactly where this one ends, so tones queued one
         // after another sound without a gap.
         now_ = tone_end_;

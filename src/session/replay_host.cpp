@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "machine/keyboard/key_buffer.h"
 #include "machine/keyboard/key_string.h"
 #include "machine/program_exit.h"
 
@@ -32,7 +31,7 @@ void ReplayHost::toggle_pause() {
     paused_ = !paused_;
 }
 
-void ReplayHost::take_controls(const VgaDisplay& display, KeyBuffer& keys) {
+void ReplayHost::take_controls(const VgaDisplay& display, KeyInbox& keys) {
     for (;;) {
         while (!keys.empty()) {
             const KeyString key = keys.pop();
@@ -47,13 +46,13 @@ void ReplayHost::take_controls(const VgaDisplay& display, KeyBuffer& keys) {
     }
 }
 
-void ReplayHost::deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) {
-    window_.deliver_events(now, display, keys);
+void ReplayHost::deliver_events(Nanoseconds now, bool, const VgaDisplay& display, KeyInbox& keys) {
+    // The recording's keys need no look at the window's.
+    window_.deliver_events(now, false, display, keys);
     take_controls(display, keys);
 }
 
-void ReplayHost::wait_until(Nanoseconds deadline, bool, const VgaDisplay& display,
-                            KeyBuffer& keys) {
+void ReplayHost::wait_until(Nanoseconds deadline, bool, const VgaDisplay& display, KeyInbox& keys) {
     // The replay's keys come from its recording; the window's only steer it.
     for (;;) {
         take_controls(display, keys);

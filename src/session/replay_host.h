@@ -20,16 +20,17 @@ class ReplayHost : public Host {
     double seconds_since_midnight_at_origin() override {
         return window_.seconds_since_midnight_at_origin();
     }
-    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                        KeyInbox& keys) override;
     void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                    KeyBuffer& keys) override;
+                    KeyInbox& keys) override;
     void play(const Tone& tone) override;
 
   private:
     // The window's time at which the replay's clock reads `at`.
     Nanoseconds window_time(Nanoseconds at) const;
     // Acts on the viewer's keys; holds here while paused.
-    void take_controls(const VgaDisplay& display, KeyBuffer& keys);
+    void take_controls(const VgaDisplay& display, KeyInbox& keys);
     void toggle_pause();
 
     Host& window_;

@@ -45,9 +45,10 @@ class HeadlessHost : public Host {
 
     Nanoseconds now() override { return now_; }
     double seconds_since_midnight_at_origin() override { return start_seconds_; }
-    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                        KeyInbox& keys) override;
     void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                    KeyBuffer& keys) override;
+                    KeyInbox& keys) override;
     void play(const Tone& tone) override { tones_.push_back(tone); }
 
   private:
@@ -56,7 +57,7 @@ class HeadlessHost : public Host {
         bool when_idle;
         Nanoseconds delay;
     };
-    void type_due_keys(Nanoseconds now, KeyBuffer& keys);
+    void type_due_keys(Nanoseconds now, KeyInbox& keys);
     void advance_to(Nanoseconds t);
 
     double start_seconds_;

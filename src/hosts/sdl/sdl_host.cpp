@@ -191,7 +191,7 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
     }
 }
 
-void SdlHost::pump_events(KeyBuffer& keys) {
+void SdlHost::pump_events(KeyInbox& keys) {
     // Asking the window system costs a few system calls; the game's polling
     // loops would ask thousands of times a second for nothing. SDL is asked
     // when the X connection has something, and now and then for what SDL
@@ -205,21 +205,29 @@ void SdlHost::pump_events(KeyBuffer& keys) {
             SDL_PumpEvents();
             last_pump_ = t;
         }
+        taken_at_ = now();
     }
+    // Each key comes in at the moment SDL had it by: later than its press by
+    // as little as this host can tell, and never earlier.
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (event.type == SDL_QUIT) throw ProgramExit{stop_signal_exit_code()};
         if (event.type == SDL_WINDOWEVENT) {
             handle_window_event(event.window);
-        } else if (gamepads_.take(event, t, keys)) {
-            continue;  // a controller's: what it typed is in the buffer
+        } else if (gamepads_.take(event, taken_at_, keys)) {
+            continue;  // a controller's: what it typed is handed over
         } else if (toggles_fullscreen(event)) {
             toggle_fullscreen();
         } else {
-            for (const KeyString& key : key_mapping_.keys_for_event(event)) keys.push(key);
+            for (const KeyString& key : key_mapping_.keys_for_event(event)) {
+                keys.push(key, taken_at_);
+            }
         }
+        // Answering a window event may have taken more events in.
+        if (event.type == SDL_WINDOWEVENT || toggles_fullscreen(event)) taken_at_ = now();
     }
-    gamepads_.update(t, keys);
+    // The sticks as just read; repeats due by now.
+    gamepads_.update(std::max(t, taken_at_), keys);
 }
 
 Nanoseconds SdlHost::next_present(const VgaDisplay& display) const {
@@ -271,18 +279,22 @@ void SdlHost::sleep_until(Nanoseconds wake, bool wake_on_event) {
         SDL_WaitEventTimeout(nullptr, timeout);
         last_pump_ = last_look_ = now();
         gamepads_.read(last_look_);
+        taken_at_ = now();
         return;
     }
     sleep_until_monotonic(origin_ + wake);
 }
 
-void SdlHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
+// The machine keeps emulated time within kLeadBeforeSleep of this host's
+// clock where it reads the keys, and the events are taken in every
+// kPumpInterval: nothing more to do for a look at the keys.
+void SdlHost::deliver_events(Nanoseconds, bool, const VgaDisplay& display, KeyInbox& keys) {
     pump_events(keys);
     present_if_due(display);
 }
 
 void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                         KeyBuffer& keys) {
+                         KeyInbox& keys) {
     for (;;) {
         pump_events(keys);
         if (wake_on_key && !keys.empty()) return;

@@ -39,9 +39,10 @@ class SdlHost : public Host {
 
     Nanoseconds now() override;
     double seconds_since_midnight_at_origin() override { return midnight_seconds_; }
-    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                        KeyInbox& keys) override;
     void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                    KeyBuffer& keys) override;
+                    KeyInbox& keys) override;
     void play(const Tone& tone) override;
 
     // For measuring tools: told the host's time just after each picture is
@@ -60,7 +61,7 @@ class SdlHost : public Host {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
 
-    void pump_events(KeyBuffer& keys);
+    void pump_events(KeyInbox& keys);
     void handle_window_event(const SDL_WindowEvent& event);
     void toggle_fullscreen();
     // Draws for the size the window system gave the window; a full-screen
@@ -85,6 +86,9 @@ class SdlHost : public Host {
     Nanoseconds last_present_ = 0;
     Nanoseconds last_pump_ = 0;
     Nanoseconds last_look_ = 0;  // when the X connection was last looked at
+    // Just after SDL last took events from the window system and the
+    // controllers: no key in its queue was pressed later than this.
+    Nanoseconds taken_at_ = 0;
     bool minimised_ = false;
     bool has_input_ = true;
     AudioOutput* audio_ = nullptr;

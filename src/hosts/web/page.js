@@ -191,8 +191,8 @@
   }
 
   // Gives a key-down (a KeyboardEvent, or an on-screen key in its terms) to
-  // the program; true when it typed a key there.
-  function typeKey(key) {
+  // the program, with the moment it was pressed; true when it typed a key there.
+  function typeKey(key, timeStamp = key.timeStamp ?? performance.now()) {
     if (phase !== 'running' || !run || !run.module._driftbox_key_down) return false;
     const module = run.module;
     const text = module._driftbox_key_text();
@@ -201,7 +201,7 @@
     const numLock = key.getModifierState ? key.getModifierState('NumLock') : false;
     const typed = module._driftbox_key_down(key.ctrlKey ? 1 : 0, key.altKey ? 1 : 0,
                                             key.metaKey ? 1 : 0, key.shiftKey ? 1 : 0,
-                                            numLock ? 1 : 0) !== 0;
+                                            numLock ? 1 : 0, timeStamp) !== 0;
     if (typed && wakeOnKey) wakeOnKey();
     return typed;
   }
@@ -292,7 +292,7 @@
         release();
         button.classList.add('held');
         button.setPointerCapture?.(event.pointerId);
-        typeKey(key);
+        typeKey(key, event.timeStamp);
         if (button.hasAttribute('data-repeat')) {
           repeat = setTimeout(() => {
             repeat = setInterval(() => typeKey(key), kRepeatEveryMs);

@@ -72,6 +72,13 @@ Nanoseconds WebHost::real_now() const {
     return std::llround((emscripten_get_now() - origin_ms_) * 1e6);
 }
 
+void WebHost::type_key(const KeyString& key, double time_stamp) {
+    // A key's own time stamp is its press; one from a clock the page does not
+    // share would lie ahead of the key's hand-over, which stands in then.
+    const Nanoseconds at = std::llround((time_stamp - origin_ms_) * 1e6);
+    pending_keys_.push_back({key, std::min(at, real_now())});
+}
+
 Nanoseconds WebHost::now() {
     const Nanoseconds t = held_ >= 0 ? held_ : real_now();
     held_ = -1;
@@ -79,14 +86,14 @@ Nanoseconds WebHost::now() {
     return reported_;
 }
 
-void WebHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
+void WebHost::deliver_events(Nanoseconds, bool, const VgaDisplay& display, KeyInbox& keys) {
     take_keys(keys);
     present_if_due(display);
     if (real_now() - last_yield_ > kLongestRun) yield_to_browser(0, false);
 }
 
 void WebHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                         KeyBuffer& keys) {
+                         KeyInbox& keys) {
     const Nanoseconds begun = real_now();
     Nanoseconds ends = deadline;
     if (deadline == last_tone_end_) {
@@ -128,10 +135,9 @@ void WebHost::yield_to_browser(Nanoseconds for_how_long, bool wake_on_key) {
     last_yield_ = real_now();
 }
 
-std::size_t WebHost::take_keys(KeyBuffer& keys) {
+std::size_t WebHost::take_keys(KeyInbox& keys) {
     const std::size_t count = pending_keys_.size();
-    // A full buffer drops the key, as the BIOS does.
-    for (const KeyString& key : pending_keys_) keys.push(key);
+    for (const TypedKey& typed : pending_keys_) keys.push(typed.key, typed.at);
     pending_keys_.clear();
     return count;
 }
