@@ -94,21 +94,27 @@ void Machine::jump_to(const Checkpoint& at, Nanoseconds to) {
 
 void Machine::look_outside(bool reads_keys) {
     const Checkpoint here = next_checkpoint();
+    bool jumped = false;
     if (playback_ != nullptr) {
         const Nanoseconds to = playback_->jump_at(here);
         if (to > now_) jump_to(here, to);
     } else {
         const Nanoseconds lag = host_lag();
-        if (lag > kLongestLag) jump_to(here, now_ + lag);
+        jumped = lag > kLongestLag;
+        if (jumped) jump_to(here, now_ + lag);
     }
     host_.deliver_events(now_, reads_keys, display_, inbox_);
     if (playback_ != nullptr) {
-        // Keys typed into the window during a replay go nowhere.
+        // Keys typed into the window during a replay go nowhere. A recording
+        // may have keys at a jump's own checkpoint: older writers put there
+        // the keys that came in with the jump.
         inbox_.clear();
         playback_->deliver_keys(here, keys_);
-    } else {
+    } else if (!jumped) {
         // Each key once emulated time has reached the moment it came in: a
         // machine behind its host's clock takes no key before it was pressed.
+        // The keys that come in with a jump wait for the next look, whose
+        // checkpoint is at the moment jumped to, where they reach the buffer.
         inbox_.deliver(now_ + anchor_, keys_);
     }
     if (watcher_ != nullptr) {

@@ -156,6 +156,26 @@ TEST(MachineCatchUp, OnlyAStallPastTheLongestLagMakesEmulatedTimeJump) {
     EXPECT_NEAR(after_stall - at_start, static_cast<double>(kLongestLag) / 1e9, 0.06);
 }
 
+// A key handed over at the look that jumps reaches the buffer at the next
+// look, at the moment jumped to, and is told there.
+TEST(MachineCatchUp, AKeyThatComesInWithAJumpArrivesAtTheMomentJumpedTo) {
+    ControlledHost host;
+    Machine machine(host);
+    Watcher watcher;
+    machine.watch_session(&watcher);
+    machine.set_screen_mode(12);
+    EXPECT_EQ(machine.read_key(), "");
+    const Nanoseconds stalled_at = machine.now();
+    host.clock += kLongestLag + 100 * kMs;
+    host.handed_in = {"k"};
+    EXPECT_EQ(machine.read_key(), "");  // the look that jumps
+    EXPECT_EQ(machine.read_key(), "k");
+    ASSERT_EQ(watcher.jumps.size(), 1u);
+    EXPECT_EQ(watcher.jumps[0].at.at, stalled_at);
+    ASSERT_EQ(watcher.keys.size(), 1u);
+    EXPECT_EQ(watcher.keys[0].at, (Checkpoint{watcher.jumps[0].to, 0}));
+}
+
 TEST(MachineCatchUp, KeysComeInAtTheLookWhereTheHostHandedThemOver) {
     ControlledHost host;
     Machine machine(host);

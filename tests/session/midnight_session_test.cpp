@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "machine/keyboard/key_string.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
+#include "support/fixture_sessions.h"
 #include "support/session_runs.h"
 
 namespace driftbox {
@@ -69,17 +68,9 @@ TEST(MidnightSession, AStartPastMidnightIsWrittenModuloADayAndReplaysExactly) {
     }
 }
 
-std::string file_text(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // Written before the clock was taken modulo a day: it says 86400 s and more.
 TEST(MidnightSession, AFileThatSaysAClockPastMidnightReplaysAsTheMomentAfterIt) {
-    const std::string text =
-        file_text(DRIFTBOX_SOURCE_DIR "/tests/session/fixtures/origin_before_midnight.session");
+    const std::string text = test_support::fixture_session("origin_before_midnight.session");
     ASSERT_NE(text.find("\nclock 86400.000813124\n"), std::string::npos);
     const platform::ReadSession read = platform::read_session(text);
     ASSERT_TRUE(read.record) << read.problem;
