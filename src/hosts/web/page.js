@@ -140,9 +140,11 @@
     if (done) done();
   };
 
-  // The program's longest stretch without giving the browser a turn, and
-  // how many turns it gave.
-  const runs = { longestMs: 0, resumedAt: 0, yields: 0 };
+  // The program's longest stretch without giving the browser a turn, how
+  // many turns it gave, and how far the program's time stood at most ahead
+  // of the page's clock, and of the last turn in which keys could reach it,
+  // where it read the keys.
+  const runs = { longestMs: 0, resumedAt: 0, yields: 0, keyReadLeadMs: 0, keyReadStaleMs: 0 };
 
   // ms > 0: a timer; 0: one quick turn; < 0: no timer (a key ends it).
   // wakeForKey is 0 or 1.
@@ -462,6 +464,10 @@
       show: (...picture) => current() && show(...picture),
       sampleRate: () => (audio.speaker ? audio.context.sampleRate : 0),
       tone: (start, divisor, length) => current() && postTone(start, divisor, length),
+      keysRead: (lead, stale) => {
+        runs.keyReadLeadMs = Math.max(runs.keyReadLeadMs, lead);
+        runs.keyReadStaleMs = Math.max(runs.keyReadStaleMs, stale);
+      },
       ended: () => finish(thisRun, 'DRIFTBOX has ended'),
       failed: (why) => finish(thisRun, 'DRIFTBOX has stopped: ' + why),
     };
