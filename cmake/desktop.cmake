@@ -10,8 +10,15 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(X11 REQUIRED)
 
 # The desktop program's dealings with its process: options, signals,
-# standard streams, the line that says why it stopped. No SDL.
+# standard streams, the line that says why it stopped, the recording's file.
+# No SDL.
 file(GLOB DESKTOP_PROCESS_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*.cpp)
+# A piece a system (NAME_posix.cpp) is chosen here.
+list(FILTER DESKTOP_PROCESS_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
+if(UNIX)
+    file(GLOB DESKTOP_POSIX_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*_posix.cpp)
+    list(APPEND DESKTOP_PROCESS_SOURCES ${DESKTOP_POSIX_SOURCES})
+endif()
 add_library(driftbox_desktop_process STATIC ${DESKTOP_PROCESS_SOURCES})
 target_link_libraries(driftbox_desktop_process PUBLIC driftbox_sound)
 target_compile_definitions(driftbox_desktop_process PUBLIC DRIFTBOX_VERSION="${PROJECT_VERSION}")
@@ -22,7 +29,8 @@ add_library(driftbox_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftbox_picture
                                           driftbox_desktop_process PkgConfig::SDL2 X11::X11)
 
-add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp)
+add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp
+    src/main/headless_replay.cpp src/main/replay_file.cpp)
 target_link_libraries(driftbox PRIVATE driftbox_recorded driftbox_sdl driftbox_headless)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -4,15 +4,18 @@
 set -euo pipefail
 
 common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev fonts-spleen gzip)
-# The browser build: emscripten, Node.js for emcc and the page's test tools.
-web=(emscripten nodejs npm)
+# The browser build: emscripten, Node.js for emcc, the site's tool and the
+# page's test tools, esbuild to minify the page's scripts.
+web=(emscripten nodejs npm esbuild)
 # The key-script fuzzer: clang 14 and its libFuzzer runtime.
 fuzz=(clang-14 libclang-rt-14-dev)
 # The validators of the desktop entry and the AppStream metainfo.
 validators=(desktop-file-utils appstream)
+# A big-endian build that replays the session corpus: s390x, run under qemu.
+big_endian=(g++-s390x-linux-gnu qemu-user)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}") ;;
+    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}" "${big_endian[@]}") ;;
     bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;
@@ -44,5 +47,9 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager at work (the automatic updates) is waited for, not
+# failed on; apt itself waits a little more for a lock taken in between.
+"$(dirname "$0")/wait-for-package-locks.sh" 300 || true
+apt=(apt-get -o DPkg::Lock::Timeout=120)
+"${sudo[@]}" "${apt[@]}" update -qq
+"${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

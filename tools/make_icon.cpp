@@ -1,6 +1,6 @@
-// Build-time tool: writes the icon, drawn by the program from its own wall
-// tiles, at one size, as a PNG: those that `make install` puts into the icon
-// theme, and those of the browser page's manifest.
+// Build-time tool: writes the icon the program draws of itself (the chamber, a
+// piece drifting towards the floor) at one size, as a PNG: those that `make
+// install` puts into the icon theme, and those of the browser page's manifest.
 #include <png.h>
 
 #include <algorithm>

@@ -1,8 +1,7 @@
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_session.h"
+#include "main/headless_replay.h"
 #include "state/program.h"
 
 namespace {
@@ -29,6 +29,17 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
     window.height = 480 * options.scale;
     window.fullscreen = options.fullscreen;
     platform::SdlHost host(window);
+    // The window shows what the player must know, in its title, while it is there.
+    struct TitleNotices {
+        TitleNotices(DesktopSession& session, platform::SdlHost& host) : session_(session) {
+            session_.show_notices_with(
+                [&host](const std::string& notice) { host.show_notice(notice); });
+        }
+        ~TitleNotices() { session_.show_notices_with(nullptr); }
+        TitleNotices(const TitleNotices&) = delete;
+        TitleNotices& operator=(const TitleNotices&) = delete;
+        DesktopSession& session_;
+    } notices(session, host);
 
     std::unique_ptr<platform::AudioOutput> audio;
     // Silence needs no audio device at all.
@@ -54,11 +65,8 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
 // Help and version go to stdout; a write that fails there (a full disk) is an
 // error like any other.
 int print(std::string_view text) {
-    std::cout << text << std::flush;
-    if (std::cout) return 0;
-    const int error = errno;
-    std::cerr << "driftbox: cannot write to standard output: " << std::strerror(error) << '\n';
-    return 1;
+    std::cout << text;
+    return platform::standard_output_written(std::cout, std::cerr) ? 0 : 1;
 }
 
 }  // namespace
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
         case platform::ProgramAction::kRun:
             break;
     }
-    if (line.session.headless) return replay_headless(line.session);
+    if (line.session.headless) return replay_headless(line.session.path);
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {

@@ -1,19 +1,17 @@
 #include "main/desktop_session.h"
 
-#include <sys/stat.h>
-
 #include <iostream>
 #include <string>
 
 #include "app/run_program.h"
-#include "hosts/headless/headless_host.h"
+#include "hosts/desktop/recording_file.h"
+#include "hosts/desktop/recording_sink.h"
 #include "machine/program_exit.h"
+#include "main/headless_replay.h"
 #include "main/recorded_session.h"
 #include "session/replay_host.h"
-#include "session/session_digest.h"
 #include "session/session_file.h"
 #include "session/session_player.h"
-#include "session/session_reader.h"
 #include "session/session_text.h"
 #include "session/session_writer.h"
 #include "state/program.h"
@@ -22,58 +20,29 @@ namespace driftbox {
 
 namespace {
 
-// How messages name the session being replayed.
-std::string shown_name(const std::string& path) {
-    return path == platform::kStandardStream ? "standard input" : path;
-}
-
-platform::SessionRecord read_or_refuse(const std::string& file_name) {
-    const platform::SessionFileText file = platform::read_session_file(file_name);
-    const std::string path = shown_name(file_name);
-    if (!file.text) throw SessionRefused("driftbox: " + file.problem);
-    const platform::ReadSession read = platform::read_session(*file.text);
-    if (!read.record) throw SessionRefused("driftbox: " + path + ": " + read.problem);
-    if (read.record->program_version != DRIFTBOX_VERSION) {
-        std::cerr << "driftbox: warning: " << path << " was recorded by driftbox "
-                  << read.record->program_version << "; this is " << DRIFTBOX_VERSION
-                  << ", which may play it differently\n";
-    }
-    return *read.record;
-}
-
-const char* how_it_ended(const platform::SessionRecord& record) {
-    switch (record.end) {
-        case platform::SessionEnd::kExit:
-            return "the program ended itself";
-        case platform::SessionEnd::kClosed:
-            return "it was closed there";
-        case platform::SessionEnd::kCutShort:
-            break;
-    }
-    return "it was cut short";
-}
-
-std::string ending_line(const platform::SessionRecord& record, const ReplayOutcome& outcome,
-                        platform::Nanoseconds at) {
-    if (outcome.program_ended) {
-        return "the program ended itself at " + platform::moment_text(at) + ", as recorded";
-    }
-    return std::string("the recording ends at ") + platform::moment_text(record.end_at) + " (" +
-           how_it_ended(record) + ")";
-}
+// At the end, what a pipe's reader has not taken yet gets this long.
+constexpr int kLastLinesWait = 1000;
 
 }  // namespace
 
 DesktopSession::DesktopSession(const platform::SessionOptions& options) : options_(options) {
-    if (options_.mode == platform::SessionMode::kReplay) record_ = read_or_refuse(options_.path);
-    struct stat status {};
-    // The file is opened once the window is up; a refusal is best given before.
-    if (options_.mode == platform::SessionMode::kRecord && !options_.overwrite &&
-        options_.path != platform::kStandardStream &&
-        ::lstat(options_.path.c_str(), &status) == 0) {
-        throw SessionRefused("driftbox: cannot record to " + options_.path +
-                             ": File exists (--force writes over it)");
+    if (options_.mode == platform::SessionMode::kReplay) record_ = read_replay_file(options_.path);
+    if (options_.mode != platform::SessionMode::kRecord) return;
+    // Before the window opens, so that a refusal (a file that is there, one
+    // another program records to) comes before it.
+    std::unique_ptr<platform::RecordingFile> file;
+    try {
+        file = options_.path == platform::kStandardStream
+                   ? platform::RecordingFile::standard_output()
+                   : platform::RecordingFile::open(options_.path, options_.overwrite);
+    } catch (const std::runtime_error& problem) {
+        throw SessionRefused(std::string("driftbox: ") + problem.what());
     }
+    sink_ = std::make_unique<platform::RecordingSink>(std::move(file));
+    sink_->on_stop = [this](const std::string& problem) {
+        std::cerr << "driftbox: " << problem << '\n';
+        if (show_notice_) show_notice_(problem);
+    };
 }
 
 DesktopSession::~DesktopSession() = default;
@@ -88,6 +57,10 @@ platform::Host& DesktopSession::host(platform::Host& window) {
     return *replay_host_;
 }
 
+void DesktopSession::show_notices_with(std::function<void(const std::string&)> show) {
+    show_notice_ = std::move(show);
+}
+
 platform::MachineOptions DesktopSession::machine_options() const {
     platform::MachineOptions options;
     if (record_) options.retrace_visible = record_->retrace_visible;
@@ -98,17 +71,8 @@ int DesktopSession::run(platform::Machine& machine, Program& program) {
     switch (options_.mode) {
         case platform::SessionMode::kPlay:
             break;
-        case platform::SessionMode::kRecord: {
-            std::unique_ptr<platform::FileLineSink> sink;
-            try {
-                sink = std::make_unique<platform::FileLineSink>(options_.path, options_.overwrite);
-            } catch (const std::runtime_error& problem) {
-                throw SessionRefused(std::string("driftbox: ") + problem.what());
-            }
-            platform::SessionWriter writer(*sink, DRIFTBOX_VERSION, machine);
-            run_recorded(program, writer);
-            return 0;
-        }
+        case platform::SessionMode::kRecord:
+            return record(machine, program);
         case platform::SessionMode::kReplay:
             return replay(machine, program);
     }
@@ -116,49 +80,40 @@ int DesktopSession::run(platform::Machine& machine, Program& program) {
     return 0;
 }
 
+int DesktopSession::record(platform::Machine& machine, Program& program) {
+    int code = 0;
+    {
+        platform::SessionWriter writer(*sink_, DRIFTBOX_VERSION, machine);
+        try {
+            run_recorded(program, writer);
+        } catch (const platform::ProgramExit& exit) {
+            code = exit.code;
+        }
+    }
+    sink_->finish(kLastLinesWait);
+    return sink_->problem().empty() ? code : kRecordingFailed;
+}
+
 int DesktopSession::replay(platform::Machine& machine, Program& program) {
     platform::SessionPlayer player(*record_, machine);
     try {
         const ReplayOutcome outcome = run_replay(program, player);
-        std::cout << "replay: " << ending_line(*record_, outcome, machine.now()) << "; "
-                  << outcome.landings_checked << " landings as recorded\n";
+        std::cout << "replay: " << replay_ending_line(*record_, outcome, machine.now()) << "; ";
+        if (replay_has_checks(*record_)) {
+            std::cout << outcome.landings_checked << " landings as recorded\n";
+        } else {
+            std::cout << kNoChecks << '\n';
+        }
+        warn_without_checks(*record_, options_.path);
     } catch (const platform::ReplayDiverged& diverged) {
-        std::cerr << "driftbox: " << shown_name(options_.path) << ": " << diverged.what() << '\n';
+        std::cerr << "driftbox: " << replay_file_name(options_.path) << ": " << diverged.what()
+                  << '\n';
         return kReplayDiffers;
     } catch (const platform::ProgramExit&) {
         std::cout << "replay: " << (replay_host_ && replay_host_->left() ? "left" : "closed")
                   << " before the end (the recording runs to "
                   << platform::moment_text(record_->end_at) << ")\n";
     }
-    return 0;
-}
-
-int replay_headless(const platform::SessionOptions& options) {
-    platform::SessionRecord record;
-    try {
-        record = read_or_refuse(options.path);
-    } catch (const SessionRefused& refused) {
-        std::cerr << refused.what() << '\n';
-        return 2;
-    }
-    platform::HeadlessHost host;
-    platform::Machine machine(host, {.retrace_visible = record.retrace_visible});
-    Program program(machine);
-    platform::SessionPlayer player(record, machine);
-    ReplayOutcome outcome;
-    try {
-        outcome = run_replay(program, player);
-    } catch (const platform::ReplayDiverged& diverged) {
-        std::cerr << "driftbox: " << shown_name(options.path) << ": " << diverged.what() << '\n';
-        return kReplayDiffers;
-    }
-    std::cout << "ended " << ending_line(record, outcome, machine.now()) << '\n'
-              << "landings " << outcome.landings_checked << " as recorded\n"
-              << "score " << program.score << '\n'
-              << "best " << program.high_score << '\n'
-              << "random " << platform::hex_text(machine.random().state(), 6) << '\n'
-              << "screen " << platform::hex_text(platform::screen_digest(machine.display()), 16)
-              << '\n';
     return 0;
 }
 

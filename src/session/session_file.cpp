@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
-#include "session/session_reader.h"
+#include "session/session_record.h"
 
 namespace driftbox::platform {
 
@@ -59,39 +59,6 @@ SessionFileText read_session_file(const std::string& path) {
     read = read_session_text(file, path);
     std::fclose(file);
     return read;
-}
-
-FileLineSink::FileLineSink(const std::string& path, bool overwrite) : path_(path) {
-    if (path == kStandardStream) {
-        path_ = "standard output";
-        file_ = stdout;
-        return;
-    }
-    // "x": never onto a file that is there already, not even through a link.
-    file_ = std::fopen(path.c_str(), overwrite ? "w" : "wx");
-    if (file_ == nullptr) {
-        const int error = errno;
-        std::string problem = system_problem("cannot record to", path, error);
-        if (error == EEXIST) problem += " (--force writes over it)";
-        throw std::runtime_error(problem);
-    }
-}
-
-FileLineSink::~FileLineSink() {
-    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
-}
-
-void FileLineSink::write_line(std::string_view line) {
-    if (file_ == nullptr) return;
-    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
-                         std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
-    if (!written) {
-        problem_ = system_problem("the recording stopped: cannot write", path_, errno);
-        if (file_ != stdout) std::fclose(file_);
-        file_ = nullptr;
-        // The game goes on; the player hears of it once, when it happens.
-        std::fprintf(stderr, "driftbox: warning: %s\n", problem_.c_str());
-    }
 }
 
 }  // namespace driftbox::platform

@@ -53,6 +53,12 @@ std::string check_text(const SessionCheck& check, const std::int64_t* best) {
     return text;
 }
 
+std::string version_text(std::string_view version) {
+    constexpr std::size_t kLongest = 24;
+    if (version.size() <= kLongest) return std::string(version);
+    return std::string(version.substr(0, kLongest)) + "...";
+}
+
 void write_session_header(LineSink& sink, std::string_view program_version,
                           Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible) {
     sink.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));

@@ -25,6 +25,9 @@ std::string checkpoint_text(const Checkpoint& at);
 // when `best` is given.
 std::string check_text(const SessionCheck& check, const std::int64_t* best = nullptr);
 
+// A file's program version for a message: cut short when it is long.
+std::string version_text(std::string_view version);
+
 void write_session_header(LineSink& sink, std::string_view program_version,
                           Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible);
 std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped);

@@ -96,7 +96,8 @@ void catch_stop_signals() {
     g_have_timer = timer_create(CLOCK_MONOTONIC, &expiry, &g_last_resort) == 0;
     install(SIGALRM, &end_now);
     start_watcher();
-    for (int signal : {SIGINT, SIGTERM}) {
+    // SIGHUP: the terminal the program was started from closed.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         if (!ignored(signal)) install(signal, &note_stop);
     }
 }

@@ -2,7 +2,7 @@
 
 namespace driftbox::platform {
 
-// SIGINT and SIGTERM sent from outside end the program with exit code 128 plus
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT sent from outside end the program with exit code 128 plus
 // the signal's number. The handler only notes the signal; the game's thread
 // sees it at its next delivery of events or wait and unwinds as it does when
 // the window is closed. A thread stuck in a call to a display server that

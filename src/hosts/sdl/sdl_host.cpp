@@ -54,7 +54,7 @@ SdlHost::Video::Video() {
     // Otherwise SDL draws even a window surface through a GL renderer, which
     // on a machine without a GPU is software GL with a thread per core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The program catches SIGINT and SIGTERM itself (stop_signals.h).
+    // The program catches its stop signals itself (stop_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     start_video();
     set_stop_wakeup(&push_quit);
@@ -110,6 +110,10 @@ SdlHost::SdlHost(const WindowOptions& options) {
 }
 
 SdlHost::~SdlHost() = default;
+
+void SdlHost::show_notice(const std::string& notice) {
+    SDL_SetWindowTitle(window_.get(), ("DRIFTBOX: " + notice).c_str());
+}
 
 Nanoseconds SdlHost::now() {
     return monotonic_now() - origin_;
