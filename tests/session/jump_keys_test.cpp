@@ -83,7 +83,8 @@ TEST(JumpKeys, KeysThatComeInWithAJumpAreWrittenAtTheMomentJumpedTo) {
 }
 
 TEST(JumpKeys, AFileWithKeysAtAJumpsOwnCheckpointReplaysExactly) {
-    const std::string text = test_support::fixture_session("keys_at_a_jumps_look.session");
+    const std::string text = test_support::fixture_session(
+        "headless_keys_typed_in_a_stall_at_the_jumps_checkpoint.session");
     const platform::ReadSession read = platform::read_session(text);
     ASSERT_TRUE(read.record) << read.problem;
     ASSERT_GT(keys_at_jumps(*read.record).at_the_jump, 0);

@@ -70,7 +70,8 @@ TEST(MidnightSession, AStartPastMidnightIsWrittenModuloADayAndReplaysExactly) {
 
 // Written before the clock was taken modulo a day: it says 86400 s and more.
 TEST(MidnightSession, AFileThatSaysAClockPastMidnightReplaysAsTheMomentAfterIt) {
-    const std::string text = test_support::fixture_session("origin_before_midnight.session");
+    const std::string text = test_support::fixture_session(
+        "headless_origin_4us_before_midnight_clock_past_a_day.session");
     ASSERT_NE(text.find("\nclock 86400.000813124\n"), std::string::npos);
     const platform::ReadSession read = platform::read_session(text);
     ASSERT_TRUE(read.record) << read.problem;

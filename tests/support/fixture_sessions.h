@@ -1,7 +1,6 @@
 #pragma once
 
-// Sessions kept in the source tree (tests/session/fixtures/), as written by
-// the program as it once was.
+// The session corpus (tests/sessions/), as older releases wrote it.
 
 #include <fstream>
 #include <sstream>
@@ -10,7 +9,7 @@
 namespace driftbox::test_support {
 
 inline std::string fixture_session(const std::string& name) {
-    std::ifstream file(std::string(DRIFTBOX_SOURCE_DIR) + "/tests/session/fixtures/" + name);
+    std::ifstream file(std::string(DRIFTBOX_SOURCE_DIR) + "/tests/sessions/" + name);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
