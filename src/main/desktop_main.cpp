@@ -1,6 +1,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,9 @@
 #include "hosts/desktop/stop_signals.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/sdl_host.h"
-#include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_session.h"
 #include "main/headless_replay.h"
-#include "state/program.h"
 
 namespace {
 
@@ -42,8 +41,9 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
     } notices(session, host);
 
     std::unique_ptr<platform::AudioOutput> audio;
-    // Silence needs no audio device at all.
-    if (!options.mute && options.volume > 0 && session.wants_sound()) {
+    // Silence needs no audio device at all. A replay at another speed than
+    // its recording's is silent too, but only until someone takes it over.
+    if (!options.mute && options.volume > 0) {
         doing = "opening the sound device";
         audio = std::make_unique<platform::AudioOutput>(options.volume);
         if (audio->open()) {
@@ -55,11 +55,8 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
         }
     }
 
-    doing = "setting up the game";
-    platform::Machine machine(session.host(host), session.machine_options());
-    Program program(machine);
     doing = "playing";
-    return session.run(machine, program);
+    return session.run(host);
 }
 
 // Help and version go to stdout; a write that fails there (a full disk) is an
@@ -86,7 +83,11 @@ int main(int argc, char** argv) {
         case platform::ProgramAction::kRun:
             break;
     }
-    if (line.session.headless) return replay_headless(line.session.path);
+    if (line.session.headless) {
+        std::optional<std::size_t> landings;
+        if (line.session.landings) landings = line.session.from.value_or(0);
+        return replay_headless(line.session.path, landings);
+    }
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {

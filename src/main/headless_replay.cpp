@@ -1,10 +1,12 @@
 #include "main/headless_replay.h"
 
 #include <iostream>
+#include <optional>
 
 #include "hosts/desktop/failure_report.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/machine.h"
+#include "main/landing_lines.h"
 #include "main/recorded_session.h"
 #include "main/replay_file.h"
 #include "session/session_digest.h"
@@ -49,15 +51,21 @@ void warn_without_checks(const platform::SessionRecord& record, const std::strin
               << " (no land line, no end exit line)\n";
 }
 
-int replay_headless(const std::string& path) {
+int replay_headless(const std::string& path, std::optional<std::size_t> landings_from) {
     // Each step named for the line that says why the replay stopped.
     const char* doing = "reading the session";
     try {
         const platform::SessionRecord record = read_replay_file(path);
+        check_landing_option(record, "--from", landings_from, path);
         doing = "replaying the session";
         platform::HeadlessHost host;
         platform::Machine machine(host, {.retrace_visible = record.retrace_visible});
         Program program(machine);
+        std::optional<LandingLines> lines;
+        if (landings_from) {
+            lines.emplace(machine, std::cout, *landings_from);
+            program.observer = &*lines;
+        }
         platform::SessionPlayer player(record, machine);
         const ReplayOutcome outcome = run_replay(program, player);
         doing = "writing the result";
@@ -79,6 +87,8 @@ int replay_headless(const std::string& path) {
         std::cerr << refused.what() << '\n';
         return 2;
     } catch (const platform::ReplayDiverged& diverged) {
+        // The landings up to where it differs are out first.
+        std::cout << std::flush;
         std::cerr << "driftbox: " << replay_file_name(path) << ": " << diverged.what() << '\n';
         return kReplayDiffers;
     } catch (...) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "machine/timing.h"
@@ -25,9 +27,12 @@ void warn_without_checks(const platform::SessionRecord& record, const std::strin
 
 // --replay FILE --headless: plays the session on virtual time and prints what
 // a script may check (the end, the score, the last screen's and the
-// generator's state). Returns the exit code: 0 as recorded, 1 (with one line)
-// when it runs out of memory or cannot write its lines, 2 for a file that is
-// no session, kReplayDiffers.
-int replay_headless(const std::string& path);
+// generator's state); with `landings_from` (--landings, --from N) a line for
+// every landing from that one on comes first (main/landing_lines.h). Returns
+// the exit code: 0 as recorded, 1 (with one line) when it runs out of memory
+// or cannot write its lines, 2 for a file that is no session or a landing it
+// does not have, kReplayDiffers.
+int replay_headless(const std::string& path,
+                    std::optional<std::size_t> landings_from = std::nullopt);
 
 }  // namespace driftbox

@@ -27,4 +27,13 @@ platform::SessionRecord read_replay_file(const std::string& file_name) {
     return *read.record;
 }
 
+void check_landing_option(const platform::SessionRecord& record, const char* option,
+                          const std::optional<std::size_t>& landing, const std::string& path) {
+    const std::size_t landings = record.landings.size();
+    if (!landing || *landing <= landings) return;
+    throw SessionRefused("driftbox: " + std::string(option) + " " + std::to_string(*landing) +
+                         ": " + replay_file_name(path) + " has " + std::to_string(landings) +
+                         (landings == 1 ? " landing" : " landings"));
+}
+
 }  // namespace driftbox

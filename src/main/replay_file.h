@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,5 +24,10 @@ std::string replay_file_name(const std::string& path);
 // an earlier one replays as it was played; one from a later release gets a
 // note on stderr, since this program may lack what the later one mended.
 platform::SessionRecord read_replay_file(const std::string& path);
+
+// --from N and --take-over N name a landing the recording has (0: its start);
+// throws SessionRefused ("driftbox: --from 9: FILE has 8 landings") when not.
+void check_landing_option(const platform::SessionRecord& record, const char* option,
+                          const std::optional<std::size_t>& landing, const std::string& path);
 
 }  // namespace driftbox

@@ -91,10 +91,7 @@ std::string closed_line(Nanoseconds at) {
     return "end " + std::to_string(at) + " closed";
 }
 
-std::string session_text(const SessionRecord& record) {
-    StringLineSink sink;
-    write_session_header(sink, record.program_version, record.clock_at_start, record.start,
-                         record.retrace_visible);
+void write_session_lines(LineSink& sink, const SessionRecord& record) {
     // Keys, jumps and checks in the order of their moments, as they were met.
     std::size_t landing = 0;
     auto checks_until = [&](Nanoseconds at) {
@@ -116,6 +113,13 @@ std::string session_text(const SessionRecord& record) {
     } else if (record.end == SessionEnd::kClosed) {
         sink.write_line(closed_line(record.end_at));
     }
+}
+
+std::string session_text(const SessionRecord& record) {
+    StringLineSink sink;
+    write_session_header(sink, record.program_version, record.clock_at_start, record.start,
+                         record.retrace_visible);
+    write_session_lines(sink, record);
     return sink.text();
 }
 

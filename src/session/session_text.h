@@ -36,6 +36,9 @@ std::string land_line(const SessionCheck& check);
 std::string exit_line(const SessionCheck& check, std::int64_t best);
 std::string closed_line(Nanoseconds at);
 
+// The lines after the header, keys, jumps and checks in the order of their
+// moments, and the end line of a session that has one.
+void write_session_lines(LineSink& sink, const SessionRecord& record);
 // A whole session's file as the writer would have written it.
 std::string session_text(const SessionRecord& record);
 

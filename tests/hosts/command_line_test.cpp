@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,44 @@ TEST(CommandLine, AcceptedLinesSetTheirOptions) {
     }
 }
 
+TEST(CommandLine, AReplaySeeksTakesOverRecordsAndListsLandingsAsAsked) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::optional<std::size_t> from;
+        std::optional<std::size_t> take_over;
+        std::optional<std::string> replay_record;
+        bool landings;
+        bool overwrite;
+    };
+    const Case cases[] = {
+        {{"--replay", "a", "--from", "0"}, 0, {}, {}, false, false},
+        {{"--replay", "a", "--from=17"}, 17, {}, {}, false, false},
+        {{"--replay", "a", "--take-over", "5"}, {}, 5, {}, false, false},
+        {{"--replay", "a", "--headless", "--landings"}, {}, {}, {}, true, false},
+        {{"--replay", "a", "--headless", "--landings", "--from", "9"}, 9, {}, {}, true, false},
+        // --record with --replay, in either order: the file to replay is --replay's.
+        {{"--replay", "a", "--record", "b"}, {}, {}, "b", false, false},
+        {{"--record", "b", "--force", "--replay", "a", "--take-over", "3"},
+         {},
+         3,
+         "b",
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = read(c.arguments);
+        const std::string what = shown(c.arguments);
+        EXPECT_EQ(line.problem, "") << what;
+        EXPECT_EQ(line.session.mode, SessionMode::kReplay) << what;
+        EXPECT_EQ(line.session.path, "a") << what;
+        EXPECT_EQ(line.session.from, c.from) << what;
+        EXPECT_EQ(line.session.take_over, c.take_over) << what;
+        EXPECT_EQ(line.session.replay_record, c.replay_record) << what;
+        EXPECT_EQ(line.session.landings, c.landings) << what;
+        EXPECT_EQ(line.session.overwrite, c.overwrite) << what;
+    }
+}
+
 TEST(CommandLine, HelpAndVersionActOnlyOnALineWithoutAFault) {
     EXPECT_EQ(read({"--help"}).action, ProgramAction::kShowHelp);
     EXPECT_EQ(read({"-h"}).action, ProgramAction::kShowHelp);
@@ -183,7 +222,27 @@ TEST(CommandLine, ABadLineIsRefusedWithOneLineNamingWhatIsWrong) {
         {{"--replay", "a", "--force"}, "--force goes with --record FILE"},
         {{"--speed", "2"}, "--speed goes with --replay FILE"},
         {{"--record", "a", "--headless"}, "--headless goes with --replay FILE"},
-        {{"--record", "a", "--replay", "b"}, "--record and --replay do not go together"},
+        // A replay's own options, and what they go with.
+        {{"--replay", "a", "--from"}, "--from needs the number of a landing (0 for the start)"},
+        {{"--replay", "a", "--from", "-1"},
+         "--from needs the number of a landing (0 for the start), not '-1'"},
+        {{"--replay", "a", "--take-over=x"},
+         "--take-over needs the number of a landing (0 for the start), not 'x'"},
+        {{"--replay", "a", "--take-over", "1234567890"},
+         "--take-over needs the number of a landing (0 for the start), not '1234567890'"},
+        {{"--from", "3"}, "--from goes with --replay FILE"},
+        {{"--record", "a", "--take-over", "3"}, "--take-over goes with --replay FILE"},
+        {{"--replay", "a", "--landings"}, "--landings goes with --headless"},
+        {{"--replay", "a", "--from", "2", "--take-over", "4"},
+         "--from and --take-over do not go together"},
+        {{"--replay", "a", "--headless", "--take-over", "4"},
+         "--take-over and --headless do not go together"},
+        {{"--replay", "a", "--headless", "--from", "4"},
+         "--from with --headless goes with --landings"},
+        {{"--record", "b", "--replay", "a", "--headless"},
+         "--record and --headless do not go together"},
+        {{"--replay", "a", "--record", "-"},
+         "--record - and --replay do not go together (the replay reports on standard output)"},
         // Every option at most once, and one setting said one way.
         {{"--replay", "a", "--replay", "b"}, "--replay is given twice"},
         {{"--scale", "2", "--scale", "3"}, "--scale is given twice"},
@@ -203,7 +262,8 @@ TEST(CommandLine, ABadLineIsRefusedWithOneLineNamingWhatIsWrong) {
 TEST(CommandLine, UsageNamesTheSessionOptionsAndStandardStreams) {
     const std::string usage = program_usage();
     for (const char* option : {"--record FILE", "--force", "--replay FILE", "--speed N",
-                               "--headless", "--scale N", "- for\n                 standard output", "- reads"}) {
+                               "--headless", "--scale N", "- for\n                 standard output",
+                               "- reads", "--from N", "--take-over N", "--landings"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -103,6 +103,13 @@ std::string desktop_keys() {
            "  F2                       choose your own five control keys\n"
            "  Space                    play\n"
            "  Esc                      leave\n"
+           "keys in a replay (the window's title says where it stands):\n"
+           "  Space                    pause; Space again goes on\n"
+           "  Page Down                on to the next landing, shown paused\n"
+           "  Page Up                  back to the landing before, shown paused\n"
+           "  Tab                      play on to the next landing and pause there\n"
+           "  t                        take over: the game goes on under your keys\n"
+           "  Esc                      leave the replay\n"
            "at any time:\n"
            "  Alt+Enter                fullscreen or window\n";
 }

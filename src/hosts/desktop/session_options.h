@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,12 @@ struct SessionOptions {
     bool speed_given = false;
     double speed = 1.0;     // --speed: the replay's pace, silent unless 1
     bool headless = false;  // --headless: replay without a window, at full speed
+    // --record with --replay: the session as replayed, and as played on by
+    // whoever takes it over, goes to this file.
+    std::optional<std::string> replay_record;
+    std::optional<std::size_t> from;       // --from N: start paused at landing N
+    std::optional<std::size_t> take_over;  // --take-over N: the keyboard is the player's there
+    bool landings = false;                 // --landings: --headless prints every landing
 };
 
 inline constexpr double kSlowestReplay = 0.1;

@@ -112,7 +112,11 @@ SdlHost::SdlHost(const WindowOptions& options) {
 SdlHost::~SdlHost() = default;
 
 void SdlHost::show_notice(const std::string& notice) {
-    SDL_SetWindowTitle(window_.get(), ("DRIFTBOX: " + notice).c_str());
+    set_title("DRIFTBOX: " + notice);
+}
+
+void SdlHost::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 Nanoseconds SdlHost::now() {

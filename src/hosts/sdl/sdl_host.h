@@ -40,6 +40,8 @@ class SdlHost : public Host {
     // Shows one line the player must know of in the window's title, outside
     // the game's picture, which stays as the game draws it.
     void show_notice(const std::string& notice);
+    // The window's whole title, such as a replay's status line.
+    void set_title(const std::string& title);
 
     Nanoseconds now() override;
     double seconds_since_midnight_at_origin() override { return midnight_seconds_; }

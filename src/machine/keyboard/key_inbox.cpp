@@ -13,6 +13,11 @@ KeyString KeyInbox::pop() {
     return key;
 }
 
+void KeyInbox::hand_on(KeyInbox& to, Nanoseconds shift) {
+    for (HandedKey& handed : keys_) to.keys_.push_back({std::move(handed.key), handed.at + shift});
+    keys_.clear();
+}
+
 void KeyInbox::deliver(Nanoseconds until, KeyBuffer& buffer) {
     while (!keys_.empty() && keys_.front().at <= until) {
         // A full buffer drops the key, as the BIOS does.

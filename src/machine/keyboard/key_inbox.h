@@ -24,6 +24,9 @@ class KeyInbox {
     // The oldest key handed over, or the empty string, for a host that acts
     // on the keys itself (the viewer's keys of a replay).
     KeyString pop();
+    // Moves every key into `to`, its moment moved by `shift`: from another
+    // host's clock, for a host that hands another's keys on.
+    void hand_on(KeyInbox& to, Nanoseconds shift);
 
     // Moves the keys that came in by `until` (host clock) into `buffer`, in
     // the order they were handed over: a key waits behind an earlier one.
