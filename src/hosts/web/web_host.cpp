@@ -97,9 +97,12 @@ void WebHost::deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay&
                              KeyInbox& keys) {
     if (reads_keys) {
         // A key pressed by then must have come in: a timer while the page's
-        // clock stands that far behind, else a quick turn.
+        // clock stands that far behind, else a quick turn. The picture goes up
+        // meanwhile when it is due, as in a wait.
         while (now - last_yield_ > kKeyLead) {
-            yield_to_browser(std::max<Nanoseconds>(now - kKeyLead - real_now(), 0), false);
+            present_if_due(display);
+            const Nanoseconds until = std::min(now - kKeyLead, next_present(display));
+            yield_to_browser(std::max<Nanoseconds>(until - real_now(), 0), false);
         }
         // For the page's test: how far the program's time stands ahead of the
         // page's clock, and of the last turn in which keys could come in.
