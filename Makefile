@@ -95,6 +95,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build-bench --target driftbox driftbox_bench -j $(JOBS)
 	./bench/run_bench.sh build-bench
+	./bench/records_bench.sh build-bench
 
 # The Debian package, built by Debian's tools in build-deb/ (the tree stays
 # clean), checked with lintian and installed into a throwaway root.

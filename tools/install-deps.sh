@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh play|test|bench|web|fuzz|deb
 set -euo pipefail
 
-common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev fonts-spleen gzip)
+common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libxxhash-dev fonts-spleen gzip)
 # The browser build: emscripten, Node.js for emcc, the site's tool and the
 # page's test tools, esbuild to minify the page's scripts.
 web=(emscripten nodejs npm esbuild)
@@ -15,7 +15,7 @@ validators=(desktop-file-utils appstream)
 big_endian=(g++-s390x-linux-gnu qemu-user)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}" "${big_endian[@]}") ;;
+    test) wanted=("${common[@]}" libgtest-dev strace xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}" "${big_endian[@]}") ;;
     bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;

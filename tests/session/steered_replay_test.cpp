@@ -273,6 +273,33 @@ TEST(SteeredReplay, ATakenOverSessionReplaysOnItsOwnAndItsFirstPartIsTheOriginal
     }
 }
 
+TEST(SteeredReplay, ASessionFromKeptSettingsReplaysAndIsTakenOverFromThem) {
+    platform::HeadlessHost host;
+    const StartingSettings kept{.object_size = 9,
+                                .rogue_pieces = 0,
+                                .control_keys = {"u", "n", "d", "r", "p"},
+                                .high_score = 70};
+    host.press_when_idle(kSpace);
+    host.press_when_idle(kSpace);
+    for (int i = 0; i < 12; ++i) {
+        for (const char* key : {"u", "r", "n", "n", "d"}) host.press(key, 150 * kMs);
+    }
+    for (const KeyString& key : {kEscape, kEscape, kSpace, kSpace}) host.press(key, 3000 * kMs);
+    const test_support::RunRecord run = test_support::record_run(host, {}, kept);
+    const platform::SessionRecord record = read_record(run.session);
+    ViewerWindow window;
+    EXPECT_EQ(steer(window, record, {.speed = 8.0}).outcome.end, SteeredEnd::kAsRecorded);
+
+    ViewerWindow taking;
+    for (const KeyString& key : {kEscape, kEscape, kSpace, kSpace}) taking.press(key, 3000 * kMs);
+    platform::StringLineSink sink;
+    const Steered taken =
+        steer(taking, record, {.take_over = 3, .record_to = &sink, .program_version = "test"});
+    ASSERT_EQ(taken.outcome.end, SteeredEnd::kPlayedOn) << taken.outcome.problem;
+    EXPECT_EQ(read_record(sink.text()).starting, record.starting);
+    EXPECT_EQ(test_support::replay_run(sink.text()).problem, "");
+}
+
 TEST(SteeredReplay, TakenOverWithNothingToRecordTheGameStillPlaysOnToItsOwnEnd) {
     const platform::SessionRecord record = read_record(session_text());
     ViewerWindow window;

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "hosts/desktop/key_repeat.h"
 #include "hosts/sdl/gamepad/gamepads.h"
+#include "hosts/sdl/held_key_repeat.h"
 #include "hosts/sdl/key_mapping.h"
 #include "hosts/sdl/window_presenter.h"
 #include "hosts/sdl/x11/x11_window.h"
@@ -20,6 +22,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 960;
     bool fullscreen = false;
+    KeyRepeat key_repeat;  // for held keys and a controller's directions alike
 };
 
 // The machine's host on the desktop: real time, a window that shows the
@@ -57,6 +60,8 @@ class SdlHost : public Host {
     const PresentCounts& present_counts() const { return presenter_->counts(); }
     // For measuring tools: the monotonic clock's reading at this host's time 0.
     Nanoseconds origin() const { return origin_; }
+    // Whether the window is full screen now (Alt+Enter switches it).
+    bool fullscreen() const;
 
   private:
     struct Video {
@@ -68,6 +73,8 @@ class SdlHost : public Host {
     };
 
     void pump_events(KeyInbox& keys);
+    // A key event's keys, come in at `now`.
+    void type_key_event(const SDL_Event& event, Nanoseconds now, KeyInbox& keys);
     void handle_window_event(const SDL_WindowEvent& event);
     void toggle_fullscreen();
     // Draws for the size the window system gave the window; a full-screen
@@ -92,13 +99,11 @@ class SdlHost : public Host {
     Nanoseconds last_present_ = 0;
     Nanoseconds last_pump_ = 0;
     Nanoseconds last_look_ = 0;  // when the X connection was last looked at
-    // Just after SDL last took events from the window system and the
-    // controllers: no key in its queue was pressed later than this.
-    Nanoseconds taken_at_ = 0;
     bool minimised_ = false;
     bool has_input_ = true;
     AudioOutput* audio_ = nullptr;
     KeyMapping key_mapping_;
+    HeldKeyRepeat held_keys_;
 };
 
 }  // namespace driftbox::platform

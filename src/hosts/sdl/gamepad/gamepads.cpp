@@ -54,7 +54,7 @@ void Gamepads::open(int device_index) {
     SDL_GameController* controller = SDL_GameControllerOpen(device_index);
     if (controller == nullptr) return;
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    pads_.emplace(id, Pad{controller, GamepadKeys{}});
+    pads_.emplace(id, Pad{controller, GamepadKeys{repeat_delay_, repeat_interval_}});
 }
 
 void Gamepads::close(SDL_JoystickID id) {

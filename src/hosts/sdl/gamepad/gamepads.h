@@ -29,6 +29,11 @@ class Gamepads {
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
+    // Held directions repeat after `delay`, every `interval`, from now on.
+    void set_repeat(Nanoseconds delay, Nanoseconds interval) {
+        repeat_delay_ = delay;
+        repeat_interval_ = interval;
+    }
     // Reads the controllers, their changes coming in as events: at every call
     // while one is plugged in, and otherwise once in kLookForPlugged, which
     // is all it takes to see one plugged in (SDL's look for new devices costs
@@ -56,6 +61,8 @@ class Gamepads {
     void close(SDL_JoystickID id);
 
     bool started_ = false;
+    Nanoseconds repeat_delay_ = GamepadKeys::kRepeatDelay;
+    Nanoseconds repeat_interval_ = GamepadKeys::kRepeatInterval;
     Nanoseconds last_read_ = -kLookForPlugged;
     std::map<SDL_JoystickID, Pad> pads_;
 };
