@@ -278,10 +278,9 @@ class SessionParser {
             scale /= 10;
             ns += (c - '0') * scale;
         }
-        if (ns >= 86400 * kNanosecondsPerSecond) {
-            reader.fail(text, " seconds lies past midnight");
-        }
-        return ns;
+        // Writers before this one wrote an origin just before midnight plus the
+        // start as is, past 86400 s: the same moment after midnight.
+        return ns % kNanosecondsPerDay;
     }
 
     // Keys and jumps come in the order the machine met them: by checkpoint,

@@ -85,7 +85,7 @@ class DesktopGamepads : public testing::Test {
     void pump(Nanoseconds span) {
         const Nanoseconds end = host_->now() + span;
         while (host_->now() < end) {
-            host_->deliver_events(host_->now(), display_, keys_);
+            host_->deliver_events(host_->now(), false, display_, keys_);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -102,7 +102,7 @@ class DesktopGamepads : public testing::Test {
 
     std::optional<SdlHost> host_;
     VgaDisplay display_;
-    KeyBuffer keys_;
+    KeyInbox keys_;
 };
 
 TEST_F(DesktopGamepads, EachButtonOfAPadPluggedInDuringPlayTypesItsKey) {

@@ -112,7 +112,7 @@ class DesktopKeyRepeat : public testing::Test {
         std::vector<std::pair<Nanoseconds, KeyString>> typed;
         const Nanoseconds end = host_->now() + span;
         while (host_->now() < end) {
-            host_->deliver_events(host_->now(), display_, keys_);
+            host_->deliver_events(host_->now(), false, display_, keys_);
             while (!keys_.empty()) typed.emplace_back(host_->now(), keys_.pop());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -121,7 +121,7 @@ class DesktopKeyRepeat : public testing::Test {
 
     std::optional<SdlHost> host_;
     VgaDisplay display_;
-    KeyBuffer keys_;
+    KeyInbox keys_;
 };
 
 TEST_F(DesktopKeyRepeat, WithItsOwnRepeatTheDesktopsRepeatsTypeNothing) {

@@ -111,6 +111,22 @@ TEST(SessionReader, ReadsEveryKindOfLine) {
     EXPECT_EQ(read_session(session_text(record)).record, read.record);
 }
 
+// Older writers wrote an origin just before midnight plus the start as it
+// was; that is the same moment after midnight.
+TEST(SessionReader, AClockPastMidnightIsTheMomentAfterIt) {
+    struct Case {
+        const char* clock;
+        Nanoseconds read;
+    };
+    for (const Case c : {Case{"86399.999999999", 86399'999999999LL}, Case{"86400", 0},
+                         Case{"86400.000813124", 813124}, Case{"99999.5", 13599'500000000LL}}) {
+        const ReadSession read = read_session(std::string("driftbox-session 1\nprogram 1\nclock ") +
+                                              c.clock + "\nstart 0\nretrace visible\n");
+        ASSERT_TRUE(read.record) << read.problem;
+        EXPECT_EQ(read.record->clock_at_start, c.read) << c.clock;
+    }
+}
+
 TEST(SessionReader, ASessionWithoutAnEndLineEndsAtItsLastMoment) {
     const ReadSession cut = read_session(std::string(kHeader) + "key 500 a\njump 600 900\n");
     ASSERT_TRUE(cut.record) << cut.problem;
@@ -176,8 +192,8 @@ TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
         {h + "frobnicate 1\n", "line 6: unknown line 'frobnicate'"},
         {h + "key 100 a\x01\n", "line 6: not text"},
         {h + "# " + std::string(600, 'x') + "\n", "line 6: too long for a session line"},
-        {"driftbox-session 1\nprogram 1\nclock 86400.0\n",
-         "line 3: 86400.0 seconds lies past midnight"},
+        {"driftbox-session 1\nprogram 1\nclock 100000.0\n",
+         "line 3: '100000.0' is not seconds since midnight"},
         {"driftbox-session 1\nprogram 1\nclock noon\n",
          "line 3: 'noon' is not seconds since midnight"},
         {"driftbox-session 1\nprogram 1\nclock 5.1234567890\n",

@@ -280,10 +280,10 @@ class ClosingHost : public DesktopLikeHost {
   public:
     ClosingHost(std::uint32_t seed, Nanoseconds close_at)
         : DesktopLikeHost(seed), close_at_(close_at) {}
-    void deliver_events(Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override {
+    void deliver_events(Nanoseconds now, bool reads_keys, const platform::VgaDisplay& display,
+                        platform::KeyInbox& keys) override {
         if (DesktopLikeHost::now() >= close_at_) throw platform::ProgramExit{0};
-        DesktopLikeHost::deliver_events(now, display, keys);
+        DesktopLikeHost::deliver_events(now, reads_keys, display, keys);
     }
 
   private:

@@ -37,7 +37,7 @@ const KeyString kStep = ordinary_key(key_codes::kTab);
 class ViewerWindow : public platform::HeadlessHost {
   public:
     void wait_until(Nanoseconds deadline, bool wake_on_key, const platform::VgaDisplay& display,
-                    platform::KeyBuffer& keys) override {
+                    platform::KeyInbox& keys) override {
         if (deadline == platform::kNever) {
             const std::uint64_t digest = platform::screen_digest(display);
             if (held_pictures.empty() || held_pictures.back() != digest) {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "hosts/sdl/gamepad/gamepad_keys.h"
-#include "machine/keyboard/key_buffer.h"
+#include "machine/keyboard/key_inbox.h"
 #include "machine/timing.h"
 
 namespace driftbox::platform {
@@ -41,12 +41,13 @@ class Gamepads {
     void read(Nanoseconds now);
     // The longest a wait for events may last before the next read().
     Nanoseconds longest_wait() const;
-    // Takes an event of a controller or joystick: opens and closes controllers
-    // and puts the keys typed into `keys`. False for every other event.
-    bool take(const SDL_Event& event, Nanoseconds now, KeyBuffer& keys);
+    // Takes an event of a controller or joystick, read by `now`: opens and
+    // closes controllers and hands the keys typed over into `keys`, as come
+    // in at `now`. False for every other event.
+    bool take(const SDL_Event& event, Nanoseconds now, KeyInbox& keys);
     // After the events of a delivery have been taken: types what the sticks
     // now point to, and the repeats of held directions due by `now`.
-    void update(Nanoseconds now, KeyBuffer& keys);
+    void update(Nanoseconds now, KeyInbox& keys);
     // When the next repeat is due; kNever while nothing is held.
     Nanoseconds next_repeat() const;
 
