@@ -123,9 +123,9 @@ bool read_keys(std::string_view names, ControlKeys& keys) {
 // this often, so that a long record does not hold it up.
 class TurnTakingHost : public platform::HeadlessHost {
   public:
-    void deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override {
-        HeadlessHost::deliver_events(now, display, keys);
+    void deliver_events(platform::Nanoseconds now, bool reads_keys,
+                        const platform::VgaDisplay& display, platform::KeyInbox& keys) override {
+        HeadlessHost::deliver_events(now, reads_keys, display, keys);
         if (emscripten_get_now() - last_turn_ms_ > kEveryMs) {
             driftbox_js_turn();
             last_turn_ms_ = emscripten_get_now();

@@ -11,7 +11,7 @@ import './keeping.js';
 import './sessions.js';
 import { picture } from './picture.js';
 import { loaded, phase, startedAt, startProgram } from './runs.js';
-import { speakerDefault } from './sound.js';
+import { prepareSound, speakerDefault } from './sound.js';
 import { runs } from './waits.js';
 
 // After the first visit the page plays from its own copy, without the
@@ -22,6 +22,7 @@ const pageLoaded = new Promise((resolve) => {
   if (document.readyState === 'complete') resolve();
   else window.addEventListener('load', resolve, { once: true });
 });
+pageLoaded.then(() => setTimeout(prepareSound, 0));
 if ('serviceWorker' in navigator && window.isSecureContext) {
   Promise.allSettled([loaded, speakerDefault, pageLoaded]).then(() =>
     navigator.serviceWorker.register('sw.js').catch((error) => {
