@@ -9,6 +9,7 @@
 #include "main/record_check.h"
 #include "main/recorded_session.h"
 #include "session/key_names.h"
+#include "session/line_fields.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
 
@@ -100,21 +101,16 @@ class JsKeeping : public RecordKeeping {
 // The five own keys from their names; false, and the game's own stand, for
 // names that are not five keys.
 bool read_keys(std::string_view names, ControlKeys& keys) {
+    const std::vector<std::string_view> words = platform::words_of(names);
+    if (words.size() != 5) return false;
     ControlKeys read = keys;
     KeyString* const own[] = {&read.up_key, &read.down_key, &read.drop_key, &read.rotate_key,
                               &read.pause_key};
-    std::size_t count = 0;
-    while (!names.empty()) {
-        const std::size_t blank = names.find(' ');
-        if (blank != 0) {
-            const std::optional<KeyString> key = platform::key_from_name(names.substr(0, blank));
-            if (!key || count == 5) return false;
-            *own[count++] = *key;
-        }
-        if (blank == std::string_view::npos) break;
-        names.remove_prefix(blank + 1);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::optional<KeyString> key = platform::key_from_name(words[i]);
+        if (!key) return false;
+        *own[i] = *key;
     }
-    if (count != 5) return false;
     keys = read;
     return true;
 }
