@@ -36,8 +36,12 @@ EM_JS(void, driftbox_js_offer_session, (const char* text, int length), {
 EM_JS(void, driftbox_js_status, (const char* text), {
     driftboxSessions.status(UTF8ToString(text));
 });
-EM_JS(void, driftbox_js_result, (const char* text), {
-    driftboxSessions.result(UTF8ToString(text));
+// How a replay ended (a SteeredEnd), with the landings as recorded, where
+// the recording ends (in whole milliseconds), the landing it was taken over after, and what differs.
+EM_JS(void, driftbox_js_replay_ended, (int end, double landings, double recording_ends,
+                                      double taken_over_after, const char* problem), {
+    driftboxSessions.replayEnded(end, landings, recording_ends, taken_over_after,
+                                 UTF8ToString(problem));
 });
 EM_JS(void, driftbox_js_handed_over, (), {
     driftboxSessions.handedOver();
@@ -58,13 +62,9 @@ std::optional<std::string> take_replay() {
     return text;
 }
 
-// A line shown while the program runs, and one shown where the page says it
-// has ended.
+// A line shown while the program runs.
 void status(const std::string& text) {
     driftbox_js_status(text.c_str());
-}
-void result(const std::string& text) {
-    driftbox_js_result(text.c_str());
 }
 
 void offer(const std::string& text) {
@@ -82,27 +82,13 @@ void replay(platform::WebHost& page, const platform::SessionRecord& record) {
     steering.show_status = [](const std::string& text) { status(text); };
     steering.handed_over = [] { driftbox_js_handed_over(); };
     const SteeredOutcome outcome = run_steered_replay(page, record, steering);
-    const std::string landings = std::to_string(outcome.landings_checked);
-    switch (outcome.end) {
-        case SteeredEnd::kAsRecorded:
-            result("The replay ended as recorded: " + landings + " landings, all as recorded");
-            break;
-        case SteeredEnd::kRecordingEnds:
-            result("The recording ends here (at " + platform::moment_text(record.end_at) + "); " +
-                   landings + " landings as recorded");
-            break;
-        case SteeredEnd::kDiffers:
-            result(outcome.problem);
-            break;
-        case SteeredEnd::kLeft:
-        case SteeredEnd::kClosed:
-            result("You left the replay");
-            break;
-        case SteeredEnd::kPlayedOn:
-            result("You played on from landing " + std::to_string(outcome.taken_over_after) + ":");
-            offer(played_on.text());
-            break;
-    }
+    // The page words it; a window's closing is no end a page has.
+    const SteeredEnd end = outcome.end == SteeredEnd::kClosed ? SteeredEnd::kLeft : outcome.end;
+    driftbox_js_replay_ended(static_cast<int>(end), static_cast<double>(outcome.landings_checked),
+                             static_cast<double>((record.end_at + 500'000) / 1'000'000),
+                             static_cast<double>(outcome.taken_over_after),
+                             outcome.problem.c_str());
+    if (end == SteeredEnd::kPlayedOn) offer(played_on.text());
     throw platform::ProgramExit{outcome.exit_code};
 }
 

@@ -118,6 +118,18 @@ window.driftboxSessions = {
     show(result, text);
     lead = text;
   },
+  // How a replay ended, in the terms of the program's SteeredEnd.
+  replayEnded(end, landings, recordingEnds, takenOverAfter, problem) {
+    this.result([
+      `The replay ended as recorded: ${landings} landings, all as recorded`,
+      `The recording ends here (at ${Math.floor(recordingEnds / 1000)}.${String(recordingEnds % 1000).padStart(3, '0')} s); ` +
+        `${landings} landings as recorded`,
+      'You left the replay',
+      '',
+      problem,
+      `You played on from landing ${takenOverAfter}:`,
+    ][end]);
+  },
   // The player took the replay over: the game is theirs.
   handedOver() {
     document.body.classList.remove('replaying');
