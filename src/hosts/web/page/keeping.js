@@ -158,7 +158,10 @@ async function load() {
   }
   const unknown = records.filter((r) => !r.check);
   if (unknown.length > 0) {
+    // A new build, or records changed: the program starts once they are checked.
+    say(`Checking ${unknown.length === 1 ? 'a record' : `${unknown.length} records`} kept on this device`);
     const found = await checkRecords(unknown.map((r) => r.text));
+    if (note.textContent.startsWith('Checking')) note.hidden = true;
     unknown.forEach((record, i) => (record.check = found[i]));
     for (const record of unknown.filter((r) => r.check.unreadable)) {
       setAside(kRecord + record.name, `The record ${record.name} is not a session (${record.check.unreadable})`);
