@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 BROWSER_TEST_DEPS := tests/browser/node_modules/.package-lock.json
 
-.PHONY: play build test clean web serve fuzz soak bench deb
+.PHONY: play build test clean web serve fuzz soak bench deb windows
 
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
@@ -45,6 +45,12 @@ web:
 		-DDRIFTBOX_FONT_TOOL=$(CURDIR)/build-webtool/psf_to_cpp \
 		-DDRIFTBOX_ICON_TOOL=$(CURDIR)/build-webtool/make_icon
 	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS)
+
+# The Windows program, cross-built with MinGW-w64 and a static SDL built from
+# Debian's own source: build-windows/driftbox.exe and the zip beside it.
+windows:
+	./tools/install-deps.sh windows build-windows
+	JOBS=$(JOBS) ./tools/build-windows.sh build-windows
 
 # `make serve PORT=8080` when 8000 is taken.
 PORT ?= 8000
@@ -84,7 +90,8 @@ deb:
 	./tools/build-deb.sh build-deb
 
 clean:
-	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-bench build-deb tests/browser/node_modules
+	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-bench build-deb build-windows \
+		tests/browser/node_modules
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the binary, its desktop entry,
 # icons and manual page.

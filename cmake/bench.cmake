@@ -3,7 +3,7 @@
 
 # The desktop bench's probe types through XTEST (libxtst-dev, installed by
 # `tools/install-deps.sh bench`).
-if(DRIFTBOX_DESKTOP)
+if(DRIFTBOX_DESKTOP AND NOT WIN32)
     pkg_check_modules(BENCH_X11 QUIET IMPORTED_TARGET xtst x11)
     if(BENCH_X11_FOUND)
         file(GLOB BENCH_PROBE_SOURCES CONFIGURE_DEPENDS bench/probe/*.cpp)

@@ -12,7 +12,7 @@ file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/machine/*.cpp tests/sound
     tests/picture/*.cpp tests/session/*.cpp tests/hosts/*.cpp tests/game/*.cpp)
 add_executable(driftbox_tests ${TEST_SOURCES})
 target_include_directories(driftbox_tests PRIVATE tests)
-target_link_libraries(driftbox_tests PRIVATE driftbox_recorded driftbox_headless driftbox_sound
+target_link_libraries(driftbox_tests PRIVATE driftbox_recorded driftbox_headless driftbox_png driftbox_sound
                                              driftbox_picture driftbox_browser_keys
                                              GTest::gtest_main)
 if(DRIFTBOX_DESKTOP)

@@ -3,9 +3,11 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "hosts/desktop/command_line.h"
 #include "hosts/desktop/desktop_options.h"
 #include "hosts/desktop/failure_report.h"
 #include "hosts/desktop/standard_streams.h"
@@ -65,7 +67,8 @@ int print(std::string_view text) {
 
 int main(int argc, char** argv) {
     platform::open_missing_standard_streams();
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> words = platform::command_line_arguments(argc, argv);
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
     const platform::SplitOptions split = platform::take_session_options(arguments);
     if (!split.problem.empty()) {
         std::cerr << split.problem << '\n'

@@ -1,7 +1,5 @@
 #include "main/desktop_session.h"
 
-#include <sys/stat.h>
-
 #include <iostream>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "hosts/headless/headless_host.h"
 #include "machine/program_exit.h"
 #include "main/recorded_session.h"
+#include "session/file_access.h"
 #include "session/replay_host.h"
 #include "session/session_digest.h"
 #include "session/session_file.h"
@@ -60,10 +59,9 @@ std::string ending_line(const platform::SessionRecord& record, const ReplayOutco
 
 DesktopSession::DesktopSession(const platform::SessionOptions& options) : options_(options) {
     if (options_.mode == platform::SessionMode::kReplay) record_ = read_or_refuse(options_.path);
-    struct stat status {};
     // The file is opened once the window is up; a refusal is best given before.
     if (options_.mode == platform::SessionMode::kRecord && !options_.overwrite &&
-        ::lstat(options_.path.c_str(), &status) == 0) {
+        platform::path_status(options_.path, false).kind != platform::PathKind::kMissing) {
         throw SessionRefused("driftbox: cannot record to " + options_.path +
                              ": File exists (--force writes over it)");
     }

@@ -1,11 +1,10 @@
 #include "session/session_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
+#include "session/file_access.h"
 #include "session/session_reader.h"
 
 namespace driftbox::platform {
@@ -20,17 +19,18 @@ std::string system_problem(const std::string& what, const std::string& path, int
 
 SessionFileText read_session_file(const std::string& path) {
     SessionFileText read;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        read.problem = system_problem("cannot read", path, errno);
+    const PathStatus status = path_status(path, true);
+    if (status.kind == PathKind::kMissing) {
+        read.problem = system_problem("cannot read", path, status.error);
         return read;
     }
-    if (!S_ISREG(status.st_mode)) {
-        read.problem = "cannot read " + path + ": " +
-                       (S_ISDIR(status.st_mode) ? "it is a directory" : "not a plain file");
+    if (status.kind != PathKind::kPlainFile) {
+        read.problem =
+            "cannot read " + path + ": " +
+            (status.kind == PathKind::kDirectory ? "it is a directory" : "not a plain file");
         return read;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_file(path, OpenFor::kReading);
     if (file == nullptr) {
         read.problem = system_problem("cannot read", path, errno);
         return read;
@@ -58,8 +58,7 @@ SessionFileText read_session_file(const std::string& path) {
 }
 
 FileLineSink::FileLineSink(const std::string& path, bool overwrite) : path_(path) {
-    // "x": never onto a file that is there already, not even through a link.
-    file_ = std::fopen(path.c_str(), overwrite ? "w" : "wx");
+    file_ = open_file(path, overwrite ? OpenFor::kWriting : OpenFor::kNewFile);
     if (file_ == nullptr) {
         const int error = errno;
         std::string problem = system_problem("cannot record to", path, error);

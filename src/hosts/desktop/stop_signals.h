@@ -9,6 +9,9 @@ namespace driftbox::platform {
 // does not answer (a stopped X server) cannot unwind, so the process also ends
 // itself a short while after the signal, whatever the game is doing.
 //
+// On Windows a console's Ctrl+C stands for SIGINT (130) and its Ctrl+Break,
+// close, logoff or shutdown for SIGTERM (143).
+//
 // A signal that the program was started with ignored stays ignored. To be
 // called once, before SDL starts.
 void catch_stop_signals();

@@ -5,15 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#endif
 
 namespace driftbox::platform {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
@@ -170,29 +166,5 @@ int x11_screen_depth(SDL_Window* window) {
     if (found.display == nullptr) return 0;
     return DefaultDepth(found.display, DefaultScreen(found.display));
 }
-
-#else
-
-X11Window::X11Window(SDL_Window*) {}
-bool X11Window::events_waiting() const {
-    return true;
-}
-std::optional<std::pair<int, int>> X11Window::size() const {
-    return std::nullopt;
-}
-bool X11Window::grants_fullscreen() const {
-    return true;
-}
-std::string x11_surface_visual(SDL_Window*) {
-    return {};
-}
-std::string x11_true_colour_visual(SDL_Window*) {
-    return {};
-}
-int x11_screen_depth(SDL_Window*) {
-    return 0;
-}
-
-#endif
 
 }  // namespace driftbox::platform
