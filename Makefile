@@ -29,11 +29,12 @@ build:
 test:
 	./tools/install-deps.sh test
 	$(MAKE) web $(BROWSER_TEST_DEPS)
+	$(MAKE) windows
 	./tests/fuzz/build_fuzzer.sh build-fuzz
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDRIFTBOX_SANITIZE=ON -DDRIFTBOX_TESTS=ON \
 		-DDRIFTBOX_BROWSER_TEST=ON -DDRIFTBOX_FUZZER=$$(test -x $(FUZZER) && echo $(FUZZER)) \
 		-DDRIFTBOX_SESSION_FUZZER=$$(test -x $(SESSION_FUZZER) && echo $(SESSION_FUZZER)) \
-		$(CMAKE_FLAGS)
+		-DDRIFTBOX_WINDOWS_EXE=$(CURDIR)/build-windows/driftbox.exe $(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 
