@@ -24,17 +24,20 @@ target_link_libraries(driftbox_desktop_process PUBLIC driftbox_sound)
 target_compile_definitions(driftbox_desktop_process PUBLIC DRIFTBOX_VERSION="${PROJECT_VERSION}")
 
 # What only an X server needs (its visuals, Xlib drawing, the connection's
-# event gate) is linked where SDL may drive an X server; elsewhere the host
+# event gate) and what only a Wayland compositor does (whether it has a
+# seat) are linked where SDL may drive them; elsewhere (Windows) the host
 # trusts SDL's window surface alone.
 file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/*.cpp src/hosts/sdl/gamepad/*.cpp)
 driftbox_for_this_system(SDL_SOURCES)
 if(WIN32)
-    file(GLOB WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/no_x11/*.cpp)
+    file(GLOB WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/surface_only/*.cpp)
     set(WINDOW_SYSTEM_LIBRARIES)
 else()
     find_package(X11 REQUIRED)
-    file(GLOB WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/x11/*.cpp)
-    set(WINDOW_SYSTEM_LIBRARIES X11::X11)
+    pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+    file(GLOB WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/x11/*.cpp
+        src/hosts/sdl/wayland/*.cpp)
+    set(WINDOW_SYSTEM_LIBRARIES X11::X11 PkgConfig::WAYLAND_CLIENT)
 endif()
 add_library(driftbox_sdl STATIC ${SDL_SOURCES} ${WINDOW_SYSTEM_SOURCES})
 target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftbox_picture

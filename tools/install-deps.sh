@@ -6,7 +6,7 @@
 # build-windows), once, for the Windows program to be built with.
 set -euo pipefail
 
-common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev fonts-spleen gzip)
+common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev fonts-spleen gzip)
 # The browser build: emscripten, Node.js for emcc and the page's test tools.
 web=(emscripten nodejs npm)
 # The key-script fuzzer: clang 14 and its libFuzzer runtime.
@@ -19,7 +19,7 @@ validators=(desktop-file-utils appstream)
 # on Wayland, where SDL draws the window surface with Mesa's EGL.
 windows=(g++-mingw-w64-x86-64-posix dpkg-dev)
 windows_test=(wine wine64 unzip)
-wayland_test=(weston libegl1 libegl-mesa0 libgl1-mesa-dri)
+wayland_test=(weston libegl1 libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
     test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}"

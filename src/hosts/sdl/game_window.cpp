@@ -23,6 +23,10 @@ SDL_Window* create(int width, int height) {
 
 GameWindow open_game_window(int width, int height) {
     SDL_Window* window = create(width, height);
+    // Off X11 there is no visual to choose, and the surface is SDL's own
+    // affair: on Wayland one made for the hidden window would show nothing.
+    // It is asked for once the window is shown.
+    if (!is_x11_window(window)) return {window, false};
     if (SDL_GetWindowSurface(window) != nullptr) return {window, false};
     std::string problem = SDL_GetError();
     const int depth = x11_screen_depth(window);

@@ -10,8 +10,8 @@ struct GameWindow {
     bool through_x = false;
 };
 
-// Opens the game's window, resizable and not yet shown, on a visual whose
-// pixels SDL's window surface takes. On a screen whose own pixels it does not
+// Opens the game's window, resizable and not yet shown; on X11, on a visual
+// whose pixels SDL's window surface takes. On a screen whose own pixels it does not
 // take (30-bit deep colour) the window is opened on another visual of the
 // same screen that it does; where there is none (an 8-bit screen), on the
 // screen's deepest TrueColor visual, to be drawn in through Xlib. Throws

@@ -51,12 +51,10 @@ void push_quit() {
 }  // namespace
 
 SdlHost::Video::Video() {
-    // Otherwise SDL draws even a window surface through a GL renderer, which
-    // on a machine without a GPU is software GL with a thread per core.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The program catches SIGINT and SIGTERM itself (stop_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     start_video();
+    choose_window_surface();
     set_stop_wakeup(&push_quit);
 }
 

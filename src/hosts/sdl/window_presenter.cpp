@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
 namespace driftbox::platform {
 
@@ -32,7 +34,10 @@ void WindowPresenter::clear_window() {
         return;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
+    if (surface == nullptr) {
+        const std::string problem = *SDL_GetError() != '\0' ? SDL_GetError() : "no window surface";
+        throw std::runtime_error("cannot show a picture on this display (SDL: " + problem + ")");
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
 }

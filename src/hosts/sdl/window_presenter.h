@@ -37,6 +37,8 @@ class WindowPresenter {
     // Puts a black picture on the screen. The window system sets up a
     // window's first picture slowly (here over 10 ms for 1280x960); done before
     // the game starts, that cost does not land in the middle of its first tones.
+    // Throws std::runtime_error, with one line, where SDL has no surface for
+    // the window (Wayland without EGL).
     void clear_window();
 
     bool needs_present(const VgaDisplay& display) const;
