@@ -77,11 +77,14 @@ soak:
 	./build-rel/driftbox_poll_twin_soak $(SOAK_TWIN_RUNS)
 
 # The desktop program measured against its goals under a private Xvfb, in a
-# release build of its own; prints one table (BENCH_RUNS sessions, default 3).
+# release build of its own, with its start-up also timed on Wayland and under
+# Wine; prints one table (BENCH_RUNS sessions, default 3).
 bench:
 	./tools/install-deps.sh bench
+	$(MAKE) windows
+	cmake --build build-windows --target driftbox_minimal_window -j $(JOBS)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build build-bench --target driftbox driftbox_bench -j $(JOBS)
+	cmake --build build-bench --target driftbox driftbox_bench driftbox_minimal_window -j $(JOBS)
 	./bench/run_bench.sh build-bench
 
 # The Debian package, built by Debian's tools in build-deb/ (the tree stays

@@ -73,6 +73,8 @@ for i in $(seq "$limits"); do
 done
 cat "$work/limits.txt" >>"$results"
 "$probe" headless "$headless_games" >>"$results" 2>"$work/probe.err" || fail "the headless games failed"
+"$(dirname "$0")/screen_startups.sh" "$build" "$work" "$results" "$startups" 2>"$work/probe.err" ||
+    fail "the start-ups on the screen failed"
 
 echo
 "$probe" table "$results" || fail "cannot print the table"

@@ -12,6 +12,19 @@ if(DRIFTBOX_DESKTOP AND NOT WIN32)
                                                      PkgConfig::BENCH_X11)
     endif()
 endif()
+# The least SDL program that shows a picture, timed on the screen beside the
+# game (the Windows build makes one of its own).
+if(DRIFTBOX_DESKTOP)
+    add_executable(driftbox_minimal_window EXCLUDE_FROM_ALL bench/minimal/minimal_window.cpp)
+    target_link_libraries(driftbox_minimal_window PRIVATE ${DRIFTBOX_SDL2})
+    set_target_properties(driftbox_minimal_window PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(WIN32)
+        set_target_properties(driftbox_minimal_window PROPERTIES WIN32_EXECUTABLE ON)
+        target_link_options(driftbox_minimal_window PRIVATE -static -static-libgcc
+                                                            -static-libstdc++)
+    endif()
+endif()
 
 if(NOT EMSCRIPTEN)
     add_executable(driftbox_soak EXCLUDE_FROM_ALL bench/soak.cpp)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a target needs, only those that are missing.
 # Usage: tools/install-deps.sh play|test|bench|web|fuzz|deb|windows [BUILD_DIR]
-# `windows` (and `test`, which tests the Windows program) also fetches the
+# `windows` (and `test` and `bench`, which run the Windows program) fetch the
 # source of the system's own SDL 2 into BUILD_DIR/sdl2-source (default
 # build-windows), once, for the Windows program to be built with.
 set -euo pipefail
@@ -24,7 +24,7 @@ case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
     test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}"
                   "${windows[@]}" "${windows_test[@]}" "${wayland_test[@]}") ;;
-    bench) wanted=("${common[@]}" xvfb libxtst-dev) ;;
+    bench) wanted=("${common[@]}" xvfb libxtst-dev "${windows[@]}" "${windows_test[@]}" "${wayland_test[@]}") ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
     fuzz) wanted=("${common[@]}" "${fuzz[@]}") ;;
     deb) wanted=("${common[@]}" build-essential debhelper dpkg-dev lintian man-db "${validators[@]}") ;;
@@ -63,7 +63,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 case "${1:-play}" in
-    windows|test) ;;
+    windows|test|bench) ;;
     *) exit 0 ;;
 esac
 

@@ -242,6 +242,7 @@ void SdlHost::present_if_due(const VgaDisplay& display) {
                                  "x" + std::to_string(height) + " window");
     }
     last_present_ = t;
+    gamepads_.start();
     if (on_present) on_present(now());
 }
 

@@ -22,12 +22,17 @@ class Gamepads {
     static constexpr Nanoseconds kReadWhilePlugged = 10'000'000;
     static constexpr Nanoseconds kLookForPlugged = 250'000'000;
 
-    // Starts SDL's game controller support; without it there are no
-    // controllers and nothing else changes.
+    // Without start() there are no controllers and nothing else changes.
     Gamepads();
     ~Gamepads();
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
+
+    // Starts SDL's game controller support; controllers plugged in already
+    // come as device-added events. The host does this once its window shows
+    // its first picture: looking for devices takes a millisecond or more, which
+    // the player would wait for.
+    void start();
 
     // Reads the controllers, their changes coming in as events: at every call
     // while one is plugged in, and otherwise once in kLookForPlugged, which
@@ -55,6 +60,8 @@ class Gamepads {
     void close(SDL_JoystickID id);
 
     bool started_ = false;
+
+    bool tried_ = false;
     Nanoseconds last_read_ = -kLookForPlugged;
     std::map<SDL_JoystickID, Pad> pads_;
 };
