@@ -3,16 +3,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/sdl/video_start.h"
 #include "hosts/sdl/x11/x11_window.h"
 
 namespace driftbox::platform {
 
 namespace {
 
-SDL_Window* create(int width, int height) {
+SDL_Window* create(int width, int height, Uint32 flags = SDL_WINDOW_HIDDEN) {
     SDL_Window* window =
         SDL_CreateWindow("DRIFTBOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                         SDL_WINDOW_RESIZABLE | flags);
     if (window == nullptr) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
@@ -21,12 +22,15 @@ SDL_Window* create(int width, int height) {
 
 }  // namespace
 
-GameWindow open_game_window(int width, int height) {
+GameWindow open_game_window(int width, int height, bool fullscreen) {
+    // Off X11 there is no visual to choose: the window opens at once as it is
+    // to be shown, which under Wine takes half the time of a hidden window
+    // shown later. Its surface is asked for then (on Wayland one made for a
+    // hidden window would show nothing).
+    if (!x11_video_driver()) {
+        return {create(width, height, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0), false};
+    }
     SDL_Window* window = create(width, height);
-    // Off X11 there is no visual to choose, and the surface is SDL's own
-    // affair: on Wayland one made for the hidden window would show nothing.
-    // It is asked for once the window is shown.
-    if (!is_x11_window(window)) return {window, false};
     if (SDL_GetWindowSurface(window) != nullptr) return {window, false};
     std::string problem = SDL_GetError();
     const int depth = x11_screen_depth(window);

@@ -77,7 +77,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
             height -= 480;
         }
     }
-    const GameWindow opened = open_game_window(width, height);
+    const GameWindow opened = open_game_window(width, height, options.fullscreen);
     window_.reset(opened.window);
     x11_ = X11Window(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);

@@ -90,6 +90,11 @@ void choose_window_surface() {
     if (!renderer_only) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+bool x11_video_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
 bool video_driver_has_no_input() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr &&

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/sdl/picture_flush.h"
+
 namespace driftbox::platform {
 
 namespace {
@@ -40,6 +42,7 @@ void WindowPresenter::clear_window() {
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
+    let_the_picture_go();
 }
 
 void WindowPresenter::set_window_size(int width, int height) {
@@ -143,6 +146,7 @@ void WindowPresenter::present(VgaDisplay& display) {
                             rects.data(), count);
         } else {
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(count));
+            let_the_picture_go();
         }
     }
     if (count > 0) ++counts_.presents;

@@ -14,9 +14,6 @@ std::optional<std::pair<int, int>> X11Window::size() const {
 bool X11Window::grants_fullscreen() const {
     return true;
 }
-bool is_x11_window(SDL_Window*) {
-    return false;
-}
 std::string x11_surface_visual(SDL_Window*) {
     return {};
 }

@@ -132,10 +132,6 @@ bool X11Window::grants_fullscreen() const {
     return root_supports(display, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
 }
 
-bool is_x11_window(SDL_Window* window) {
-    return connection_of(window).display != nullptr;
-}
-
 std::string x11_surface_visual(SDL_Window* window) {
     const Connection found = connection_of(window);
     if (found.display == nullptr) return {};

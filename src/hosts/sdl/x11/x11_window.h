@@ -29,9 +29,6 @@ class X11Window {
     unsigned long window_ = 0;
 };
 
-// The window is an X window: SDL's video driver is X11.
-bool is_x11_window(SDL_Window* window);
-
 // A visual of the window's screen whose pixels SDL's window surface takes
 // (TrueColor at 8 bits a channel, or 16 bits 5-6-5), as the number that
 // SDL_HINT_VIDEO_X11_WINDOW_VISUALID wants; empty off X11 or where there is none.
