@@ -67,7 +67,7 @@ if [ -x "$wine" ] && [ -f "$windows/driftbox.exe" ] && [ -f "$windows/driftbox_m
     [ -f "$WINEPREFIX/system.reg" ] || env -u DISPLAY "$wine" wineboot -i >/dev/null 2>&1 || true
     [ -f "$WINEPREFIX/system.reg" ] || { echo "bench: cannot make a Wine prefix" >&2; exit 1; }
     # A Wine server that stays, as it does through a desktop session.
-    wineserver -p
+    wineserver -p </dev/null >/dev/null 2>&1
     "$wine" "$windows/driftbox.exe" --version >/dev/null
     pair wine 0 "$wine" "$windows/driftbox.exe" -- "$wine" "$windows/driftbox_minimal_window.exe"
 else

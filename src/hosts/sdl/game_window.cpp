@@ -31,6 +31,9 @@ GameWindow open_game_window(int width, int height, bool fullscreen) {
         return {create(width, height, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0), false};
     }
     SDL_Window* window = create(width, height);
+    // Most screens' own visual will do; the surface is made once the window
+    // is shown, with no trial beforehand.
+    if (x11_window_takes_surface(window)) return {window, false};
     if (SDL_GetWindowSurface(window) != nullptr) return {window, false};
     std::string problem = SDL_GetError();
     const int depth = x11_screen_depth(window);

@@ -14,6 +14,9 @@ std::optional<std::pair<int, int>> X11Window::size() const {
 bool X11Window::grants_fullscreen() const {
     return true;
 }
+bool x11_window_takes_surface(SDL_Window*) {
+    return false;
+}
 std::string x11_surface_visual(SDL_Window*) {
     return {};
 }
