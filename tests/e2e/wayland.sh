@@ -5,10 +5,14 @@
 # 1280x960 output the notice and the title are pixel for pixel those of the
 # program on X11 in a 1280x960 window; a game is typed into it; SIGTERM ends
 # it with 143. Then a compositor without a seat: the program passes it by for
-# the X server, where SDL 2.26 would crash on it.
-#   wayland.sh ... WORK_DIR with_seat|without_seat
+# the X server, where SDL 2.26 would crash on it. And where the compositor's
+# window cannot be drawn in (no EGL), one line says so and the exit code is 1.
+#   wayland.sh ... WORK_DIR with_seat|without_seat|without_egl
 source "$(dirname "$0")/lib.sh"
-case_name=${6:?with_seat or without_seat}
+case_name=${6:?with_seat, without_seat or without_egl}
+# Mesa's EGL, made unfindable, keeps what it had (LeakSanitizer would add
+# its report to the line checked).
+[ "$case_name" = without_egl ] && export ASAN_OPTIONS=detect_leaks=0
 WESTON_PID=
 stop_weston() {
     if [ -n "$WESTON_PID" ]; then kill "$WESTON_PID" 2>/dev/null || true; fi
@@ -78,6 +82,17 @@ if [ "$case_name" = without_seat ]; then
     [ "$EXIT_CODE" -eq 143 ] || fail "exit code $EXIT_CODE after SIGTERM"
     [ ! -s "$WORK/stderr" ] || fail "the program wrote to stderr"
     echo "with a seatless compositor about, the program opened its window on the X server"
+    exit 0
+fi
+
+if [ "$case_name" = without_egl ]; then
+    start_weston x11-backend.so --use-pixman --width=1280 --height=960
+    __EGL_VENDOR_LIBRARY_DIRS=$WORK/no-egl SDL_VIDEODRIVER=wayland start_program
+    wait_for_exit 10000
+    [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE without EGL"
+    only_stderr_line "without EGL"
+    [[ $LINE == "driftbox: cannot "*EGL* ]] || fail "without EGL the program said: $LINE"
+    echo "without EGL on Wayland: '$LINE', exit code 1"
     exit 0
 fi
 
