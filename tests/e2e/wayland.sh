@@ -7,21 +7,24 @@
 # it with 143. Then a compositor without a seat: the program passes it by for
 # the X server, where SDL 2.26 would crash on it. And where the compositor's
 # window cannot be drawn in (no EGL), one line says so and the exit code is 1.
-#   wayland.sh ... WORK_DIR with_seat|without_seat|without_egl
+# On a scaled output (two real pixels a point) the picture is drawn for the
+# real pixels, as crisp as on X11.
+#   wayland.sh ... WORK_DIR with_seat|scaled|without_seat|without_egl
 source "$(dirname "$0")/lib.sh"
-case_name=${6:?with_seat, without_seat or without_egl}
+case_name=${6:?with_seat, scaled, without_seat or without_egl}
 # Mesa's EGL, made unfindable, keeps what it had (LeakSanitizer would add
 # its report to the line checked).
 [ "$case_name" = without_egl ] && export ASAN_OPTIONS=detect_leaks=0
 WESTON_PID=
+command -v weston >/dev/null || fail "no weston (tools/install-deps.sh test installs it)"
+# A socket's path has room for 107 bytes: the work directory may be too deep.
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/driftbox-xdg.XXXXXX")
 stop_weston() {
     if [ -n "$WESTON_PID" ]; then kill "$WESTON_PID" 2>/dev/null || true; fi
+    rm -rf "$XDG_RUNTIME_DIR"
 }
 trap 'stop_weston; cleanup' EXIT
-
-command -v weston >/dev/null || fail "no weston (tools/install-deps.sh test installs it)"
-export XDG_RUNTIME_DIR=$WORK/xdg
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # start_weston BACKEND [OPTION...]: a compositor of the case's own, its
 # socket in WAYLAND_DISPLAY once it listens.
@@ -103,7 +106,12 @@ notice_and_title x11
 kill -TERM "$PROGRAM_PID"
 wait_for_exit 2000
 
-start_weston x11-backend.so --use-pixman --width=1280 --height=960
+# The output is 1280x960 real pixels either way.
+if [ "$case_name" = scaled ]; then
+    start_weston x11-backend.so --use-pixman --width=640 --height=480 --scale=2
+else
+    start_weston x11-backend.so --use-pixman --width=1280 --height=960
+fi
 find_weston_window
 # No SDL_VIDEODRIVER: with DISPLAY set too, the program itself takes the
 # compositor over the X server (SDL 2 alone would take X11).
@@ -113,6 +121,10 @@ for screen in notice title; do
     "$PROBE" compare "$WORK/x11-$screen.ppm" "$WORK/wayland-$screen.ppm" 0 >"$WORK/$screen.diff" ||
         fail "on Wayland the $screen differs from X11's: $(cat "$WORK/$screen.diff")"
 done
+if [ "$case_name" = scaled ]; then
+    echo "on a Wayland output of two pixels a point the notice and the title are as on X11"
+    exit 0
+fi
 keys space
 wait_for_a_game_screen_piece
 first=$("$PROBE" bbox "$WORK/game.ppm" 14 22 293 175)

@@ -10,10 +10,12 @@ namespace driftbox::platform {
 
 namespace {
 
+// On a scaled Wayland output the window's buffer has the output's own
+// scale, rather than one the compositor stretches (and blurs).
 SDL_Window* create(int width, int height, Uint32 flags = SDL_WINDOW_HIDDEN) {
     SDL_Window* window =
         SDL_CreateWindow("DRIFTBOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | flags);
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | flags);
     if (window == nullptr) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
