@@ -26,17 +26,36 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
+# Beside the test build, these builds replay the session corpus
+# (tests/sessions) in make test: the release build, the page's build under
+# Node.js and one for a big-endian machine (s390x, run under qemu-user).
+RELEASE_REPLAYER := $(CURDIR)/build-rel/driftbox
+NODE_REPLAYER := $(CURDIR)/build-web/node/driftbox_replay.js
+S390X_REPLAYER := $(CURDIR)/build-s390x/driftbox_replay
+
 test:
 	./tools/install-deps.sh test
 	$(MAKE) web $(BROWSER_TEST_DEPS)
+	$(EMSCRIPTEN_ENV) cmake --build build-web --target driftbox_replay -j $(JOBS)
 	$(MAKE) windows
 	./tests/fuzz/build_fuzzer.sh build-fuzz
+	cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build-rel --target driftbox -j $(JOBS)
+	cmake -S . -B build-s390x -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DDRIFTBOX_DESKTOP=OFF -DDRIFTBOX_PNG=OFF \
+		-DDRIFTBOX_FONT_TOOL=$(CURDIR)/build-webtool/psf_to_cpp
+	cmake --build build-s390x --target driftbox_replay -j $(JOBS)
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDRIFTBOX_SANITIZE=ON -DDRIFTBOX_TESTS=ON \
 		-DDRIFTBOX_BROWSER_TEST=ON -DDRIFTBOX_FUZZER=$$(test -x $(FUZZER) && echo $(FUZZER)) \
 		-DDRIFTBOX_SESSION_FUZZER=$$(test -x $(SESSION_FUZZER) && echo $(SESSION_FUZZER)) \
+		-DDRIFTBOX_RELEASE_REPLAYER=$(RELEASE_REPLAYER) -DDRIFTBOX_NODE_REPLAYER=$(NODE_REPLAYER) \
+		-DDRIFTBOX_S390X_REPLAYER=$(S390X_REPLAYER) \
 		-DDRIFTBOX_WINDOWS_EXE=$(CURDIR)/build-windows/driftbox.exe $(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
+	@echo "The page's figures (BrowserPage.PlaysInHeadlessChromium):"
+	@sed -n '/Test: BrowserPage.PlaysInHeadlessChromium$$/,/^Test time/s/^# /  /p' \
+		build-test/Testing/Temporary/LastTest.log
 
 web:
 	./tools/install-deps.sh web
@@ -56,7 +75,7 @@ windows:
 # `make serve PORT=8080` when 8000 is taken.
 PORT ?= 8000
 serve: web
-	node tools/serve-web.mjs build-web "$(PORT)"
+	node tools/serve-web.mjs build-web/site "$(PORT)"
 
 # Playwright-core as pinned in the lock file; it drives Debian's Chromium.
 $(BROWSER_TEST_DEPS): tests/browser/package.json tests/browser/package-lock.json
@@ -94,12 +113,16 @@ deb:
 	./tools/build-deb.sh build-deb
 
 clean:
-	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-bench build-deb build-windows \
-		tests/browser/node_modules
+	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-s390x build-bench build-deb \
+		build-windows tests/browser/node_modules
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the binary, its desktop entry,
 # icons and manual page.
 PREFIX ?= /usr/local
-.PHONY: install
+.PHONY: install uninstall
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# `make uninstall`, with the PREFIX and DESTDIR that make install was given.
+uninstall: build
+	cmake -DBUILD=build -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -P cmake/uninstall.cmake

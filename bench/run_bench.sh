@@ -10,6 +10,7 @@ probe="$build/driftbox_bench"
 sessions=${BENCH_RUNS:-3}
 startups=${BENCH_STARTUPS:-5}
 headless_games=${BENCH_HEADLESS:-5}
+seeks=${BENCH_SEEKS:-3}
 limits=${BENCH_LIMITS:-3}
 
 [ -x "$probe" ] || { echo "bench: $probe is not built" >&2; exit 1; }
@@ -73,6 +74,8 @@ for i in $(seq "$limits"); do
 done
 cat "$work/limits.txt" >>"$results"
 "$probe" headless "$headless_games" >>"$results" 2>"$work/probe.err" || fail "the headless games failed"
+echo "bench: seeking in a long replay" >&2
+SDL_AUDIODRIVER=dummy "$probe" seek "$seeks" >>"$results" 2>"$work/probe.err" || fail "the seeks failed"
 "$(dirname "$0")/screen_startups.sh" "$build" "$work" "$results" "$startups" 2>"$work/probe.err" ||
     fail "the start-ups on the screen failed"
 

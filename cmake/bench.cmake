@@ -8,8 +8,9 @@ if(DRIFTBOX_DESKTOP AND NOT WIN32)
     if(BENCH_X11_FOUND)
         file(GLOB BENCH_PROBE_SOURCES CONFIGURE_DEPENDS bench/probe/*.cpp)
         add_executable(driftbox_bench EXCLUDE_FROM_ALL ${BENCH_PROBE_SOURCES})
-        target_link_libraries(driftbox_bench PRIVATE driftbox_game driftbox_sdl driftbox_headless
-                                                     PkgConfig::BENCH_X11)
+        target_include_directories(driftbox_bench PRIVATE tests)
+        target_link_libraries(driftbox_bench PRIVATE driftbox_recorded driftbox_sdl
+                                                     driftbox_headless PkgConfig::BENCH_X11)
     endif()
 endif()
 # The least SDL program that shows a picture, timed on the screen beside the

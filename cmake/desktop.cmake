@@ -16,7 +16,8 @@ else()
 endif()
 
 # The desktop program's dealings with its process: options, signals,
-# standard streams, the line that says why it stopped. No SDL.
+# standard streams, the line that says why it stopped, the recording's file.
+# No SDL.
 file(GLOB DESKTOP_PROCESS_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*.cpp)
 driftbox_for_this_system(DESKTOP_PROCESS_SOURCES)
 add_library(driftbox_desktop_process STATIC ${DESKTOP_PROCESS_SOURCES})
@@ -44,7 +45,8 @@ target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftb
                                           driftbox_desktop_process ${DRIFTBOX_SDL2}
                                           ${WINDOW_SYSTEM_LIBRARIES})
 
-add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp)
+add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp
+    src/main/headless_replay.cpp src/main/replay_file.cpp)
 target_link_libraries(driftbox PRIVATE driftbox_recorded driftbox_sdl driftbox_headless)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

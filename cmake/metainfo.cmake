@@ -8,6 +8,9 @@
 set(DRIFTBOX_SCREENSHOT_URL "$ENV{DRIFTBOX_SCREENSHOT_URL}" CACHE STRING
     "https:// address where driftbox-game.png and driftbox-title.png are published")
 set(DRIFTBOX_METAINFO_ID driftbox)
+# The same holds for the home page: named only when DRIFTBOX_HOMEPAGE_URL gives it.
+set(DRIFTBOX_HOMEPAGE_URL "$ENV{DRIFTBOX_HOMEPAGE_URL}" CACHE STRING
+    "https:// address of the game's home page, for the metainfo")
 
 add_executable(make_screenshot tools/make_screenshot.cpp)
 target_link_libraries(make_screenshot PRIVATE driftbox_game driftbox_headless driftbox_png driftbox_sdl)
@@ -20,14 +23,24 @@ add_custom_command(OUTPUT ${DRIFTBOX_SCREENSHOTS}
     COMMENT "Drawing the screenshots")
 add_custom_target(driftbox_screenshots ALL DEPENDS ${DRIFTBOX_SCREENSHOTS})
 
+# An address goes into XML as it is: refuse anything that is not a plain
+# https address.
+function(driftbox_check_url name url)
+    if(NOT url MATCHES "^https://[A-Za-z0-9._~:/?#@!$()*+,;=%-]+$")
+        message(FATAL_ERROR "${name} must be an https:// address "
+                            "without spaces, quotes, <, > or &: '${url}'")
+    endif()
+endfunction()
+
+# The home page's line of the metainfo.
+function(driftbox_metainfo_url url out)
+    driftbox_check_url(DRIFTBOX_HOMEPAGE_URL "${url}")
+    set(${out} "  <url type=\"homepage\">${url}</url>\n" PARENT_SCOPE)
+endfunction()
+
 # The screenshots' part of the metainfo, for screenshots published at `base_url`.
 function(driftbox_metainfo_screenshots base_url out)
-    # The address goes into XML as it is: refuse anything that is not a plain
-    # https address.
-    if(NOT base_url MATCHES "^https://[A-Za-z0-9._~:/?#@!$()*+,;=%-]+$")
-        message(FATAL_ERROR "DRIFTBOX_SCREENSHOT_URL must be an https:// address "
-                            "without spaces, quotes, <, > or &: '${base_url}'")
-    endif()
+    driftbox_check_url(DRIFTBOX_SCREENSHOT_URL "${base_url}")
     string(REGEX REPLACE "/+$" "" base_url "${base_url}")
     set(xml "  <screenshots>\n")
     string(APPEND xml "    <screenshot type=\"default\">\n"
@@ -44,6 +57,10 @@ endfunction()
 
 set(DRIFTBOX_METAINFO ${CMAKE_BINARY_DIR}/generated/${DRIFTBOX_METAINFO_ID}.metainfo.xml)
 set(DRIFTBOX_METAINFO_SCREENSHOTS "")
+set(DRIFTBOX_METAINFO_URL "")
+if(DRIFTBOX_HOMEPAGE_URL)
+    driftbox_metainfo_url("${DRIFTBOX_HOMEPAGE_URL}" DRIFTBOX_METAINFO_URL)
+endif()
 if(DRIFTBOX_SCREENSHOT_URL)
     driftbox_metainfo_screenshots("${DRIFTBOX_SCREENSHOT_URL}" DRIFTBOX_METAINFO_SCREENSHOTS)
 endif()
@@ -60,6 +77,7 @@ if(DRIFTBOX_TESTS)
     if(DESKTOP_FILE_VALIDATE AND APPSTREAMCLI)
         driftbox_metainfo_screenshots("https://screenshots.example/driftbox/"
                                       DRIFTBOX_METAINFO_SCREENSHOTS)
+        driftbox_metainfo_url("https://driftbox.example/" DRIFTBOX_METAINFO_URL)
         set(with_screenshots ${CMAKE_BINARY_DIR}/generated/with-screenshots/${DRIFTBOX_METAINFO_ID}.metainfo.xml)
         configure_file(data/driftbox.metainfo.xml.in ${with_screenshots} @ONLY)
         set(check ${CMAKE_SOURCE_DIR}/tools/validate_desktop_files.sh)

@@ -25,11 +25,18 @@ gtest_discover_tests(driftbox_tests DISCOVERY_TIMEOUT 60)
 add_test(NAME SourceLayers.EachFolderUsesOnlyTheFoldersItMay
          COMMAND ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)
 
+# tools/install-deps.sh waits for another package manager's lock.
+add_test(NAME InstallDeps.WaitsWhileAnotherPackageManagerHoldsALock
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_locks_test.sh
+                 ${CMAKE_BINARY_DIR}/package-locks-test)
+
 # `make serve`'s local server, with Node's own test runner.
 find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE)
     add_test(NAME ServeWeb.ServesOnlyItsFolderAndSaysWhyItCannotStart
              COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_SOURCE_DIR}/tests/serve/serve_test.mjs)
+    add_test(NAME WebSite.NamesFilesForTheirContentsAndCompressesThem
+             COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_SOURCE_DIR}/tests/serve/site_test.mjs)
 else()
     message(STATUS "The local server's test left out: it needs Node.js (tools/install-deps.sh test)")
 endif()
@@ -37,11 +44,15 @@ endif()
 if(DRIFTBOX_BROWSER_TEST)
     find_program(NODE_EXECUTABLE node REQUIRED)
     set(DRIFTBOX_WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web CACHE PATH
-        "The browser build that the browser test opens")
+        "The browser build whose site the browser tests open")
     add_test(NAME BrowserPage.PlaysInHeadlessChromium
              COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/browser/browser_test.mjs
                      ${DRIFTBOX_WEB_BUILD})
     set_tests_properties(BrowserPage.PlaysInHeadlessChromium PROPERTIES TIMEOUT 180)
+    add_test(NAME BrowserPage.FitsTouchScreensOfFourSizes
+             COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/browser/screens_test.mjs
+                     ${DRIFTBOX_WEB_BUILD})
+    set_tests_properties(BrowserPage.FitsTouchScreensOfFourSizes PROPERTIES TIMEOUT 180)
     set(DRIFTBOX_DESKTOP_REPLAYER "")
     if(DRIFTBOX_DESKTOP)
         set(DRIFTBOX_DESKTOP_REPLAYER $<TARGET_FILE:driftbox>)
@@ -70,7 +81,20 @@ if(DRIFTBOX_SESSION_FUZZER)
     set_tests_properties(SessionReaderFuzzer.ThirtySecondsFromTheSeeds PROPERTIES TIMEOUT 200)
 endif()
 
+# The session corpus (tests/sessions): every build replays each session in
+# it exactly; the recorder of its headless sessions is built on request.
+add_subdirectory(tests/sessions)
+
 if(DRIFTBOX_DESKTOP)
+    # A program of its own: its operator new fails when a test says so.
+    add_executable(driftbox_out_of_memory_tests tests/main/out_of_memory_test.cpp
+        src/main/headless_replay.cpp src/main/replay_file.cpp)
+    target_link_libraries(driftbox_out_of_memory_tests PRIVATE driftbox_recorded driftbox_headless
+                                                               driftbox_desktop_process
+                                                               GTest::gtest_main)
+    target_include_directories(driftbox_out_of_memory_tests PRIVATE tests)
+    gtest_discover_tests(driftbox_out_of_memory_tests DISCOVERY_TIMEOUT 60)
+
     add_subdirectory(tests/e2e)
     add_test(NAME Install.PutsTheProgramItsEntryIconsAndManualPageInPlace
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR}

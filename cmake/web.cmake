@@ -33,12 +33,7 @@ set_target_properties(driftbox_speaker PROPERTIES SUFFIX ".wasm"
 target_link_options(driftbox_speaker PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry
     -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -sALLOW_MEMORY_GROWTH=1)
 
-# The page, its offline copy and its manifest, beside the two modules.
-foreach(page_file index.html page.js session_page.js speaker_worklet.js speaker_wasm.js
-                  sw.js manifest.webmanifest)
-    configure_file(src/hosts/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
-endforeach()
-# The manifest's icons, drawn from the wall tiles by a native make_icon.
+# The manifest's icons, drawn by a native make_icon.
 set(DRIFTBOX_ICON_TOOL "" CACHE FILEPATH "A make_icon built for this machine")
 if(NOT DRIFTBOX_ICON_TOOL)
     message(FATAL_ERROR "The browser build needs -DDRIFTBOX_ICON_TOOL=/path/to/a/native/make_icon")
@@ -52,3 +47,27 @@ foreach(size 192 512)
     list(APPEND WEB_ICONS ${icon})
 endforeach()
 add_custom_target(driftbox_web_icons ALL DEPENDS ${WEB_ICONS})
+
+# The site: the page, its scripts, the two modules and the icons, with the
+# program's files named for digests of their contents and compressed beside
+# (tools/make-site.mjs), its scripts minified by esbuild; build-web/site/ is
+# all a server needs.
+file(GLOB WEB_PAGE_SCRIPTS CONFIGURE_DEPENDS src/hosts/web/page/*.js)
+set(WEB_PAGE_FILES src/hosts/web/index.html src/hosts/web/sw.js src/hosts/web/manifest.webmanifest
+                   src/hosts/web/speaker_worklet.js src/hosts/web/speaker_wasm.js ${WEB_PAGE_SCRIPTS})
+list(TRANSFORM WEB_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/ REGEX "^src/")
+if(NOT NODE_JS_EXECUTABLE)
+    find_program(NODE_JS_EXECUTABLE NAMES nodejs node REQUIRED)
+endif()
+find_program(DRIFTBOX_ESBUILD esbuild REQUIRED)
+set(WEB_SITE_STAMP ${CMAKE_BINARY_DIR}/site.stamp)
+add_custom_command(OUTPUT ${WEB_SITE_STAMP}
+    COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make-site.mjs --minify=${DRIFTBOX_ESBUILD}
+            ${CMAKE_BINARY_DIR}/site
+            ${WEB_PAGE_FILES} $<TARGET_FILE_DIR:driftbox_web>/driftbox.js
+            $<TARGET_FILE_DIR:driftbox_web>/driftbox.wasm $<TARGET_FILE:driftbox_speaker> ${WEB_ICONS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${WEB_SITE_STAMP}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-site.mjs ${WEB_PAGE_FILES} driftbox_web driftbox_speaker
+            ${WEB_ICONS}
+    COMMENT "The site, in ${CMAKE_BINARY_DIR}/site" VERBATIM)
+add_custom_target(driftbox_site ALL DEPENDS ${WEB_SITE_STAMP})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `make install` puts the program, its desktop entry, the icon at every size of
-# the icon theme and the manual page where a desktop finds them:
+# the icon theme and the manual page where a desktop finds them, and make
+# uninstall takes them away again:
 #   install_test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 BUILD=${1:?usage: install_test.sh BUILD_DIR WORK_DIR}
@@ -38,3 +39,12 @@ for size in 16 24 32 48 64 128 256; do
     [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon")"
 done
 echo "installed: bin/driftbox, its desktop entry, icons at 16 to 256 pixels, driftbox(6)"
+
+# make uninstall's script takes all of it away again, and nothing else.
+echo keep >"$share/applications/other.desktop"
+cmake -DBUILD="$BUILD" -DPREFIX="$WORK/usr" -P "$(dirname "$0")/../cmake/uninstall.cmake" \
+    >"$WORK.uninstall" || fail "uninstall: $(cat "$WORK.uninstall")"
+left=$(cd "$WORK" && find . -type f | sort)
+[ "$left" = "./usr/share/applications/other.desktop" ] || fail "uninstall left: $left"
+[ ! -e "$share/driftbox" ] || fail "uninstall left share/driftbox"
+echo "uninstalled: every file it installed is gone, another file stays"

@@ -32,7 +32,7 @@ fi
 cmake -S . -B "$dir/native" -DCMAKE_BUILD_TYPE=Release -DDRIFTBOX_DESKTOP=OFF >/dev/null
 cmake --build "$dir/native" --target psf_to_cpp make_icon -j "$jobs"
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DDRIFTBOX_SDL2_LICENSE="$PWD/$source_dir/LICENSE.txt" \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DDRIFTBOX_SDL2_LICENSE="$PWD/$source_dir/LICENSE.txt" -DDRIFTBOX_PNG=OFF \
     -DDRIFTBOX_FONT_TOOL="$PWD/$dir/native/psf_to_cpp" \
     -DDRIFTBOX_ICON_TOOL="$PWD/$dir/native/make_icon" >/dev/null
 cmake --build "$dir" -j "$jobs"

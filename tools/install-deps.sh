@@ -7,22 +7,25 @@
 set -euo pipefail
 
 common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev fonts-spleen gzip)
-# The browser build: emscripten, Node.js for emcc and the page's test tools.
-web=(emscripten nodejs npm)
+# The browser build: emscripten, Node.js for emcc, the site's tool and the
+# page's test tools, esbuild to minify the page's scripts.
+web=(emscripten nodejs npm esbuild)
 # The key-script fuzzer: clang 14 and its libFuzzer runtime.
 fuzz=(clang-14 libclang-rt-14-dev)
 # The validators of the desktop entry and the AppStream metainfo.
 validators=(desktop-file-utils appstream)
+# A big-endian build that replays the session corpus: s390x, run under qemu.
+big_endian=(g++-s390x-linux-gnu qemu-user)
 # The Windows program: MinGW-w64's C++ compiler (POSIX threads) and
-# dpkg-source, which unpacks Debian's SDL source; Wine, Xvfb and zip tools test
-# it. A Wayland compositor (weston, nested in Xvfb) tests the Linux program
-# on Wayland, where SDL draws the window surface with Mesa's EGL.
+# dpkg-source, which unpacks Debian's SDL source; Wine tests it, and unzip
+# looks into its zip. A Wayland compositor (weston, nested in Xvfb) tests the
+# Linux program on Wayland, where SDL draws the window surface with Mesa's EGL.
 windows=(g++-mingw-w64-x86-64-posix dpkg-dev)
 windows_test=(wine wine64 unzip)
 wayland_test=(weston libegl1 libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}"
+    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}" "${big_endian[@]}"
                   "${windows[@]}" "${windows_test[@]}" "${wayland_test[@]}") ;;
     bench) wanted=("${common[@]}" xvfb libxtst-dev "${windows[@]}" "${windows_test[@]}" "${wayland_test[@]}") ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;
@@ -31,17 +34,6 @@ case "${1:-play}" in
     windows) wanted=("${common[@]}" "${windows[@]}") ;;
     *) echo "install-deps: unknown target '$1' (use play, test, bench, web, fuzz, deb or windows)" >&2; exit 2 ;;
 esac
-
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo "$@"
-    else
-        echo "install-deps: need root or sudo to run: $*" >&2
-        exit 1
-    fi
-}
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -57,9 +49,21 @@ for pkg in "${wanted[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing missing packages: ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        sudo=()
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo=(sudo)
+    else
+        echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+        exit 1
+    fi
     export DEBIAN_FRONTEND=noninteractive
-    as_root apt-get update -qq
-    as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another package manager at work (the automatic updates) is waited for, not
+    # failed on; apt itself waits a little more for a lock taken in between.
+    "$(dirname "$0")/wait-for-package-locks.sh" 300 || true
+    apt=(apt-get -o DPkg::Lock::Timeout=120)
+    "${sudo[@]}" "${apt[@]}" update -qq
+    "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 case "${1:-play}" in

@@ -1,7 +1,8 @@
-// Build-time tool: writes the icon, drawn by the program from its own wall
-// tiles, at one size, as a PNG: those that `make install` puts into the icon
-// theme, and those of the browser page's manifest. `make_icon ico FILE.ico`
-// writes the Windows program's icon, at every size of the icon theme.
+// Build-time tool: writes the icon the program draws of itself (the chamber, a
+// piece drifting towards the floor) at one size, as a PNG: those that `make
+// install` puts into the icon theme, and those of the browser page's manifest.
+// `make_icon ico FILE.ico` writes the Windows program's icon, at every size of
+// the icon theme.
 #include <png.h>
 
 #include <algorithm>

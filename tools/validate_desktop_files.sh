@@ -19,6 +19,12 @@ case $kind in
         # advice of the validator is shown, not failed on.
         appstreamcli validate --no-net \
             --override=cid-desktopapp-is-not-rdns=info "$file"
+        # Software centres show who made the game: AppStream 1.0 reads
+        # <developer>, older ones <developer_name>; this validator knows only
+        # the latter.
+        for tag in '<developer id="[a-z.]*">' '<developer_name>'; do
+            grep -q "$tag" "$file" || { echo "$file: no $tag"; exit 1; }
+        done
         ;;
     *)
         echo "validate_desktop_files: unknown kind '$kind' (use desktop or metainfo)" >&2

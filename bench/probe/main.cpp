@@ -7,6 +7,7 @@
 //   driftbox_bench screen NAME WINDOW COMMAND...
 //                                      start-up as the screen shows it
 //   driftbox_bench headless RUNS       whole games on the headless machine
+//   driftbox_bench seek RUNS           a replay seeking back through half an hour
 //   driftbox_bench limit-wait XVFB_PID a window that only waits
 //   driftbox_bench limit-draw XVFB_PID FILE
 //                                      a window that only sends what the
@@ -43,6 +44,7 @@
 #include "results.h"
 #include "results_table.h"
 #include "screen_startup.h"
+#include "seek_speed.h"
 #include "session_script.h"
 #include "sound_recorder.h"
 #include "state/program.h"
@@ -217,7 +219,7 @@ int startup_launcher(const char* self) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: driftbox_bench session XVFB_PID | startup | headless RUNS |\n"
+                 "usage: driftbox_bench session XVFB_PID | startup | headless RUNS | seek RUNS |\n"
                  "       limit-wait XVFB_PID | limit-draw XVFB_PID FILE | table FILE |\n"
                  "       screen NAME WINDOW COMMAND...\n");
     return 2;
@@ -235,6 +237,11 @@ int main(int argc, char** argv) {
         if (mode == "headless" && argc == 3) {
             Results results;
             measure_headless_speed(std::atoi(argv[2]), results);
+            return 0;
+        }
+        if (mode == "seek" && argc == 3) {
+            Results results;
+            measure_seek_speed(std::atoi(argv[2]), results);
             return 0;
         }
         if (mode == "limit-wait" && argc == 3) {

@@ -255,6 +255,18 @@ bool print_results_table(const std::string& path) {
     add(
         "Headless: whole game, virtual over wall time", ">= 500 x", "headless.speed",
         [](double v) { return format("%.0f x", v); }, [](double v) { return v >= 500.0; });
+    const std::string seek_session =
+        has("seek.session_min") ? format("%.0f-minute session, %.0f landings",
+                                         median("seek.session_min"), median("seek.landings"))
+                                : std::string("long session");
+    add(
+        "Replay: seek back to the last landing of a " + seek_session + " (from the start)",
+        "<= 1000 ms", "seek.back_ms", [](double v) { return format("%.0f ms", v); },
+        [](double v) { return v <= 1000.0; });
+    add(
+        "Replay: longest the window goes unasked during that seek", "<= 50 ms",
+        "seek.window_gap_ms", [](double v) { return format("%.1f ms", v); },
+        [](double v) { return v <= 50.0; });
 
     std::size_t width[6] = {6, 4, 8, 3, 5, 4};
     const Row header{"figure", "goal", "measured", "met", "limit: ratio", "Xvfb"};
@@ -281,7 +293,8 @@ bool print_results_table(const std::string& path) {
     const auto count = [&](const std::string& name) { return has(name) ? runs[name].size() : 0; };
     std::printf(
         "\nMedians of %zu desktop sessions, %zu start-ups (each also recording the notice's two "
-        "sweeps) and %zu headless games; host frame %.2f ms.\nXvfb: the X server's own CPU over "
+        "sweeps), %zu headless games and %zu seeks; host frame %.2f ms.\nXvfb: the X server's own "
+        "CPU over "
         "the same window.\nWaits are measured over 10 s from 2 s after the screen began "
         "waiting: the sound device rests a second after the last tone.\nLimit: the same figure "
         "for a program that only waits in a window like the game's, or only sends the drifting "
@@ -292,7 +305,8 @@ bool print_results_table(const std::string& path) {
         "either.\nNote 1: in play a key is read at the piece's next "
         "pixel step, by design, so play latency is reported but the goal is judged on the title "
         "screen.\n",
-        count("cpu.title"), count("startup.ms"), count("headless.speed"), frame_ms);
+        count("cpu.title"), count("startup.ms"), count("headless.speed"), count("seek.back_ms"),
+        frame_ms);
     return true;
 }
 

@@ -108,6 +108,15 @@ void Machine::look_outside() {
             watcher_->key_arrived(here, arrival.key, arrival.dropped);
         }
     }
+    if (playback_ != nullptr && playback_->hands_over(here)) hand_over();
+}
+
+void Machine::hand_over() {
+    playback_ = nullptr;
+    // Emulated time goes on from where the replay stood, with the host's
+    // clock as it is now: no lag to make up, so no jump. The buffer keeps the
+    // keys the replay put there, and the tone queue its end.
+    anchor_ = host_.now() - now_;
 }
 
 void Machine::set_screen_mode(int mode) {

@@ -145,6 +145,8 @@ class Machine {
     // recorded session's keys and jumps in place of the host's.
     void watch_session(SessionWatcher* watcher);
     void replay_session(SessionPlayback& playback);
+    // A replay that has not been handed over to the host yet.
+    bool replaying() const { return playback_ != nullptr; }
 
   private:
     enum Poll : unsigned { kPollKeys, kPollClock, kPollRetrace, kPollKinds };
@@ -172,6 +174,7 @@ class Machine {
     void look_outside();
     Checkpoint next_checkpoint();
     void jump_to(const Checkpoint& at, Nanoseconds to);
+    void hand_over();
     Nanoseconds host_lag() { return host_.now() - anchor_ - now_; }
     KeyBuffer& host_keys() { return playback_ != nullptr ? typed_during_replay_ : keys_; }
 
@@ -185,7 +188,8 @@ class Machine {
     Nanoseconds start_ = 0;
     // The host's clock less emulated time, when neither runs late: 0 live,
     // the replay host's own in a replay. A replayed jump moves it back, so a
-    // replay passes over a recorded stall rather than sitting it out.
+    // replay passes over a recorded stall rather than sitting it out; a
+    // hand-over sets it afresh.
     Nanoseconds anchor_ = 0;
     Nanoseconds work_debt_ = 0;  // drawing and busy work not yet in now_
     std::uint64_t pixels_charged_ = 0;

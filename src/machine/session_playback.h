@@ -30,6 +30,14 @@ class SessionPlayback {
     // moment the sleep ends at instead: the next recorded key's, or where the
     // recording ends.
     virtual Nanoseconds wait_deadline(Nanoseconds now, Nanoseconds deadline, bool wants_key) = 0;
+    // At each checkpoint, once its keys are in and watched: true hands the
+    // keyboard to the host from the next look on (a viewer takes over). The
+    // machine then goes on from the state the replay reached, on the host's
+    // keys and clock as a live run does, and asks the playback nothing more.
+    virtual bool hands_over(const Checkpoint& at) {
+        static_cast<void>(at);
+        return false;
+    }
 };
 
 }  // namespace driftbox::platform

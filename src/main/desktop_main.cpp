@@ -1,23 +1,21 @@
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "hosts/desktop/command_line.h"
-#include "hosts/desktop/desktop_options.h"
 #include "hosts/desktop/failure_report.h"
+#include "hosts/desktop/program_arguments.h"
 #include "hosts/desktop/standard_streams.h"
 #include "hosts/desktop/stop_signals.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/sdl_host.h"
-#include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/desktop_session.h"
-#include "state/program.h"
+#include "main/headless_replay.h"
 
 namespace {
 
@@ -31,10 +29,22 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
     window.height = 480 * options.scale;
     window.fullscreen = options.fullscreen;
     platform::SdlHost host(window);
+    // The window shows what the player must know, in its title, while it is there.
+    struct TitleNotices {
+        TitleNotices(DesktopSession& session, platform::SdlHost& host) : session_(session) {
+            session_.show_notices_with(
+                [&host](const std::string& notice) { host.show_notice(notice); });
+        }
+        ~TitleNotices() { session_.show_notices_with(nullptr); }
+        TitleNotices(const TitleNotices&) = delete;
+        TitleNotices& operator=(const TitleNotices&) = delete;
+        DesktopSession& session_;
+    } notices(session, host);
 
     std::unique_ptr<platform::AudioOutput> audio;
-    // Silence needs no audio device at all.
-    if (!options.mute && options.volume > 0 && session.wants_sound()) {
+    // Silence needs no audio device at all. A replay at another speed than
+    // its recording's is silent too, but only until someone takes it over.
+    if (!options.mute && options.volume > 0) {
         doing = "opening the sound device";
         audio = std::make_unique<platform::AudioOutput>(options.volume);
         if (audio->open()) {
@@ -46,55 +56,45 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
         }
     }
 
-    doing = "setting up the game";
-    platform::Machine machine(session.host(host), session.machine_options());
-    Program program(machine);
     doing = "playing";
-    return session.run(machine, program);
+    return session.run(host);
 }
 
 // Help and version go to stdout; a write that fails there (a full disk) is an
 // error like any other.
 int print(std::string_view text) {
-    std::cout << text << std::flush;
-    if (std::cout) return 0;
-    const int error = errno;
-    std::cerr << "driftbox: cannot write to standard output: " << std::strerror(error) << '\n';
-    return 1;
+    std::cout << text;
+    return platform::standard_output_written(std::cout, std::cerr) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::open_missing_standard_streams();
-    const std::vector<std::string> words = platform::command_line_arguments(argc, argv);
+    const std::vector<std::string> words = platform::program_arguments(argc, argv);
     const std::vector<std::string_view> arguments(words.begin(), words.end());
-    const platform::SplitOptions split = platform::take_session_options(arguments);
-    if (!split.problem.empty()) {
-        std::cerr << split.problem << '\n'
-                  << platform::desktop_usage() << platform::session_usage();
-        return 2;
-    }
-    const platform::ParsedOptions parsed = platform::parse_desktop_options(split.rest);
-    switch (parsed.action) {
-        case platform::DesktopAction::kShowHelp:
-            return print(platform::desktop_usage() + platform::session_usage() + '\n' +
-                         platform::desktop_keys());
-        case platform::DesktopAction::kShowVersion:
+    const platform::CommandLine line = platform::read_command_line(arguments);
+    switch (line.action) {
+        case platform::ProgramAction::kShowHelp:
+            return print(platform::program_usage() + '\n' + platform::desktop_keys());
+        case platform::ProgramAction::kShowVersion:
             return print("driftbox " DRIFTBOX_VERSION "\n");
-        case platform::DesktopAction::kRefuse:
-            std::cerr << parsed.problem << '\n'
-                      << platform::desktop_usage() << platform::session_usage();
+        case platform::ProgramAction::kRefuse:
+            std::cerr << line.problem << '\n' << platform::program_usage();
             return 2;
-        case platform::DesktopAction::kRun:
+        case platform::ProgramAction::kRun:
             break;
     }
-    if (split.session.headless) return replay_headless(split.session);
+    if (line.session.headless) {
+        std::optional<std::size_t> landings;
+        if (line.session.landings) landings = line.session.from.value_or(0);
+        return replay_headless(line.session.path, landings);
+    }
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {
-        DesktopSession session(split.session);
-        const int code = run(parsed.options, session, doing);
+        DesktopSession session(line.session);
+        const int code = run(line.desktop, session, doing);
         // A stop signal that came while the program was ending still counts.
         return platform::stop_signal_exit_code() != 0 ? platform::stop_signal_exit_code() : code;
     } catch (const SessionRefused& refused) {

@@ -25,7 +25,7 @@ EM_JS(int, driftbox_js_replay_length, (), {
     return text === null ? -1 : lengthBytesUTF8(text);
 });
 EM_JS(void, driftbox_js_take_replay, (char* text, int size), {
-    stringToUTF8(driftboxSessions.takeReplay() || '', text, size);
+    stringToUTF8(driftboxSessions.takeReplay() || "", text, size);
 });
 EM_JS(void, driftbox_js_offer_session, (const char* text, int length), {
     driftboxSessions.offer(UTF8ToString(text, length));

@@ -1,69 +1,189 @@
 #include "session/replay_host.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "machine/keyboard/key_buffer.h"
-#include "machine/keyboard/key_string.h"
 #include "machine/program_exit.h"
 
 namespace driftbox::platform {
+
+namespace {
+
+// A seek asks the window this often, so it answers and can be closed.
+constexpr Nanoseconds kSeekLookInterval = 20'000'000;
+
+}  // namespace
+
+std::optional<ReplayRequest> replay_request_for(const KeyString& key) {
+    if (key == extended_key(key_codes::kPageDown)) return ReplayRequest::kNextLanding;
+    if (key == extended_key(key_codes::kPageUp)) return ReplayRequest::kPreviousLanding;
+    if (key == ordinary_key(key_codes::kTab)) return ReplayRequest::kStep;
+    if (key == "t" || key == "T") return ReplayRequest::kTakeOver;
+    return std::nullopt;
+}
 
 ReplayHost::ReplayHost(Host& window, double speed)
     : window_(window), speed_(speed), window_base_(window.now()) {}
 
 Nanoseconds ReplayHost::now() {
-    if (paused_) return replay_base_;
-    const double elapsed = static_cast<double>(window_.now() - window_base_) * speed_;
-    return replay_base_ + std::llround(elapsed);
+    const Nanoseconds elapsed = window_.now() - window_base_;
+    switch (pace_) {
+        case Pace::kPlaying:
+        case Pace::kHandingOver:
+            return replay_base_ + std::llround(static_cast<double>(elapsed) * speed_);
+        case Pace::kLive:
+            return held_ ? replay_base_ : replay_base_ + elapsed;
+        case Pace::kPaused:
+        case Pace::kSeeking:
+            break;
+    }
+    return replay_base_;
 }
 
 Nanoseconds ReplayHost::window_time(Nanoseconds at) const {
     if (at == kNever) return kNever;
+    if (pace_ == Pace::kLive) return window_base_ + (at - replay_base_);
     const double ahead = static_cast<double>(at - replay_base_) / speed_;
     return window_base_ + static_cast<Nanoseconds>(std::ceil(ahead));
 }
 
-void ReplayHost::toggle_pause() {
-    if (paused_) {
-        window_base_ = window_.now();
-    } else {
-        replay_base_ = now();
-    }
-    paused_ = !paused_;
+void ReplayHost::set_pace(Pace pace) {
+    replay_base_ = now();
+    window_base_ = window_.now();
+    if (pace != Pace::kSeeking) standing_.reset();
+    const bool changed = pace != pace_;
+    pace_ = pace;
+    if (changed && steering_ != nullptr) steering_->pace_changed();
+}
+
+void ReplayHost::play_on() {
+    set_pace(Pace::kPlaying);
+}
+
+void ReplayHost::pause() {
+    set_pace(Pace::kPaused);
+}
+
+void ReplayHost::seek(const VgaDisplay& showing) {
+    if (pace_ == Pace::kSeeking) return;
+    // The picture is copied: the display it comes from may be gone before
+    // the seek ends (a seek back starts the replay afresh).
+    standing_ = showing;
+    last_look_ = window_.now();
+    set_pace(Pace::kSeeking);
+}
+
+void ReplayHost::hand_over_soon() {
+    set_pace(Pace::kHandingOver);
+}
+
+void ReplayHost::go_live(bool held) {
+    held_ = false;
+    set_pace(Pace::kLive);
+    held_ = held;
+    if (held && steering_ != nullptr) steering_->pace_changed();
 }
 
 void ReplayHost::take_controls(const VgaDisplay& display, KeyBuffer& keys) {
     for (;;) {
         while (!keys.empty()) {
             const KeyString key = keys.pop();
+            if (pace_ == Pace::kHandingOver) {
+                // Typed after the key that took over: the player's already.
+                early_keys_.push(key);
+                continue;
+            }
             if (key == ordinary_key(key_codes::kEscape)) {
                 left_ = true;
                 throw ProgramExit{0};
             }
-            if (key == ordinary_key(key_codes::kSpace)) toggle_pause();
+            if (pace_ == Pace::kSeeking) continue;
+            if (key == ordinary_key(key_codes::kSpace)) {
+                set_pace(pace_ == Pace::kPaused ? Pace::kPlaying : Pace::kPaused);
+            } else if (const std::optional<ReplayRequest> request = replay_request_for(key)) {
+                if (steering_ != nullptr) steering_->requested(*request);
+            }
         }
-        if (!paused_) return;
+        if (pace_ != Pace::kPaused) return;
         window_.wait_until(kNever, true, display, keys);
     }
 }
 
-void ReplayHost::deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) {
-    window_.deliver_events(now, display, keys);
+void ReplayHost::look_at_window(KeyBuffer& keys) {
+    const Nanoseconds t = window_.now();
+    if (t - last_look_ < kSeekLookInterval) return;
+    last_look_ = t;
+    window_.deliver_events(t, *standing_, keys);
+    take_controls(*standing_, keys);
+}
+
+void ReplayHost::begin_live_call(const VgaDisplay& display, KeyBuffer& keys) {
+    const bool typed = !early_keys_.empty();
+    while (!early_keys_.empty()) keys.push(early_keys_.pop());
+    if (!held_) return;
+    if (!typed) {
+        // The buffer may still hold keys of the replay: the hold waits for
+        // one the player types.
+        KeyBuffer first;
+        while (first.empty()) window_.wait_until(kNever, true, display, first);
+        while (!first.empty()) keys.push(first.pop());
+    }
+    // The player's first key: emulated time goes on from where it stood.
+    window_base_ = window_.now();
+    held_ = false;
+    if (steering_ != nullptr) steering_->pace_changed();
+}
+
+// The window is told its own time: the machine's moments are the replay's.
+void ReplayHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
+    switch (pace_) {
+        case Pace::kLive:
+            begin_live_call(display, keys);
+            window_.deliver_events(window_.now(), display, keys);
+            return;
+        case Pace::kSeeking:
+            look_at_window(keys);
+            return;
+        case Pace::kPlaying:
+        case Pace::kPaused:
+        case Pace::kHandingOver:
+            break;
+    }
+    window_.deliver_events(window_.now(), display, keys);
     take_controls(display, keys);
 }
 
-void ReplayHost::wait_until(Nanoseconds deadline, bool, const VgaDisplay& display,
+void ReplayHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
                             KeyBuffer& keys) {
     // The replay's keys come from its recording; the window's only steer it.
     for (;;) {
+        switch (pace_) {
+            case Pace::kLive:
+                begin_live_call(display, keys);
+                window_.wait_until(window_time(deadline), wake_on_key, display, keys);
+                return;
+            case Pace::kSeeking:
+                look_at_window(keys);
+                if (pace_ != Pace::kSeeking) continue;
+                if (deadline != kNever) replay_base_ = std::max(replay_base_, deadline);
+                return;
+            case Pace::kHandingOver:
+                take_controls(display, keys);
+                return;
+            case Pace::kPlaying:
+            case Pace::kPaused:
+                break;
+        }
         take_controls(display, keys);
+        if (pace_ != Pace::kPlaying) continue;
         if (now() >= deadline) return;
         window_.wait_until(window_time(deadline), true, display, keys);
     }
 }
 
 void ReplayHost::play(const Tone& tone) {
-    if (speed_ == 1.0) window_.play(tone);
+    const bool heard = pace_ == Pace::kLive || (speed_ == 1.0 && pace_ != Pace::kSeeking);
+    if (heard) window_.play(tone);
 }
 
 }  // namespace driftbox::platform

@@ -112,21 +112,21 @@ std::string differences(const SessionCheck& seen, const SessionCheck& recorded) 
 
 void SessionPlayer::landed(std::int64_t score) {
     const SessionCheck seen = SessionWriter::check_of(machine_, tones_, score);
-    ++landings_seen_;
-    const std::size_t index = landings_seen_ - 1;
+    checks_seen_.push_back(seen);
+    const std::size_t index = checks_seen_.size() - 1;
     if (index >= record_.landings.size()) {
         // A recording may carry no checks at all; one that has them has one
         // for every landing up to its end.
         const bool past_end = record_.end != SessionEnd::kExit && seen.at > record_.end_at;
         if (!record_.landings.empty() && !past_end) {
-            diverged("landing ", std::to_string(landings_seen_), " is not in the recording");
+            diverged("landing ", std::to_string(index + 1), " is not in the recording");
         }
         return;
     }
     const SessionCheck& recorded = record_.landings[index];
     if (!(seen == recorded)) {
-        diverged("landing ", std::to_string(landings_seen_), " (recorded at ",
-                 moment_text(recorded.at), ") differs in " + differences(seen, recorded));
+        diverged("landing ", std::to_string(index + 1), " (recorded at ", moment_text(recorded.at),
+                 ") differs in " + differences(seen, recorded));
     }
     ++landings_checked_;
 }
@@ -134,8 +134,8 @@ void SessionPlayer::landed(std::int64_t score) {
 void SessionPlayer::check_end(std::int64_t score, std::int64_t best_score) {
     SessionCheck seen = SessionWriter::check_of(machine_, tones_, score);
     seen.at = machine_.now();
-    if (landings_seen_ < record_.landings.size()) {
-        diverged("the program ends after ", std::to_string(landings_seen_),
+    if (landings_seen() < record_.landings.size()) {
+        diverged("the program ends after ", std::to_string(landings_seen()),
                  " landings; the recording has ", std::to_string(record_.landings.size()));
     }
     std::string what = differences(seen, record_.final_check);

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/machine.h"
 #include "machine/session_playback.h"
@@ -40,6 +42,11 @@ class SessionPlayer : public SessionPlayback, public SessionWatcher {
     Nanoseconds jump_at(const Checkpoint& at) override;
     void deliver_keys(const Checkpoint& at, KeyBuffer& keys) override;
     Nanoseconds wait_deadline(Nanoseconds now, Nanoseconds deadline, bool wants_key) override;
+    bool hands_over(const Checkpoint& at) override { return hand_over_ && hand_over_(at); }
+
+    // Asked at every look whether to hand the keyboard over there; unset, the
+    // replay runs to its end. Whoever answers true takes over the watching.
+    void hand_over_when(std::function<bool(const Checkpoint&)> ask) { hand_over_ = std::move(ask); }
 
     // SessionWatcher.
     void key_arrived(const Checkpoint&, const KeyString&, bool) override {}
@@ -55,7 +62,13 @@ class SessionPlayer : public SessionPlayback, public SessionWatcher {
     bool program_has_ended() const { return ended_; }
 
     std::size_t landings_checked() const { return landings_checked_; }
-    std::size_t landings_seen() const { return landings_seen_; }
+    std::size_t landings_seen() const { return checks_seen_.size(); }
+    // How many of the recording's keys and jumps have come in.
+    std::size_t arrivals_delivered() const { return next_; }
+    const ToneDigest& tones() const { return tones_; }
+    // The replay's own check at each landing so far (the recording's, while
+    // they agree).
+    const std::vector<SessionCheck>& checks_seen() const { return checks_seen_; }
     const SessionRecord& record() const { return record_; }
 
   private:
@@ -71,9 +84,10 @@ class SessionPlayer : public SessionPlayback, public SessionWatcher {
     Machine& machine_;
     std::size_t next_ = 0;
     ToneDigest tones_;
-    std::size_t landings_seen_ = 0;
+    std::vector<SessionCheck> checks_seen_;
     std::size_t landings_checked_ = 0;
     bool ended_ = false;
+    std::function<bool(const Checkpoint&)> hand_over_;
 };
 
 }  // namespace driftbox::platform

@@ -82,6 +82,8 @@ class Reader {
     Checkpoint checkpoint(std::string_view text) const {
         const std::size_t plus = text.find('+');
         Checkpoint at;
+        // A message quotes the whole word, not the part before a '+'.
+        if (plus == 0) fail(quoted(text), " is not a moment");
         at.at = moment(text.substr(0, plus));
         if (plus != std::string_view::npos) {
             const std::string_view look = text.substr(plus + 1);

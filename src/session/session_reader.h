@@ -16,9 +16,6 @@ struct ReadSession {
     std::string problem;
 };
 
-// Files larger than this are not sessions: an hour of play is tens of KB.
-inline constexpr std::size_t kLargestSessionFile = 4 * 1024 * 1024;
-
 ReadSession read_session(std::string_view text);
 
 }  // namespace driftbox::platform

@@ -22,6 +22,7 @@
 // with '#' and empty lines are comments. A file without an end line is a
 // session cut short (a crash, a kill): it holds every line written until then.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ inline constexpr Nanoseconds kLongestSession = 7LL * 86400 * kNanosecondsPerSeco
 // Nor does the program look outside this often at one moment: a few times for
 // each key it reads without time passing.
 inline constexpr std::uint32_t kMostLooksAtAMoment = 100'000;
+
+// No session file is larger, as the recorder writes it and as the reader takes
+// it: a game steered hard (about 500 KB an hour) for two and a half days on
+// end, or eight minutes of a key held down on the title screen (64 KB a second).
+inline constexpr std::size_t kLargestSessionFile = 32 * 1024 * 1024;
 
 // A key, or a jump of emulated time, in the order the machine met them.
 struct SessionArrival {

@@ -53,6 +53,12 @@ std::string check_text(const SessionCheck& check, const std::int64_t* best) {
     return text;
 }
 
+std::string version_text(std::string_view version) {
+    constexpr std::size_t kLongest = 24;
+    if (version.size() <= kLongest) return std::string(version);
+    return std::string(version.substr(0, kLongest)) + "...";
+}
+
 void write_session_header(LineSink& sink, std::string_view program_version,
                           Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible) {
     sink.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
@@ -85,10 +91,7 @@ std::string closed_line(Nanoseconds at) {
     return "end " + std::to_string(at) + " closed";
 }
 
-std::string session_text(const SessionRecord& record) {
-    StringLineSink sink;
-    write_session_header(sink, record.program_version, record.clock_at_start, record.start,
-                         record.retrace_visible);
+void write_session_lines(LineSink& sink, const SessionRecord& record) {
     // Keys, jumps and checks in the order of their moments, as they were met.
     std::size_t landing = 0;
     auto checks_until = [&](Nanoseconds at) {
@@ -110,6 +113,13 @@ std::string session_text(const SessionRecord& record) {
     } else if (record.end == SessionEnd::kClosed) {
         sink.write_line(closed_line(record.end_at));
     }
+}
+
+std::string session_text(const SessionRecord& record) {
+    StringLineSink sink;
+    write_session_header(sink, record.program_version, record.clock_at_start, record.start,
+                         record.retrace_visible);
+    write_session_lines(sink, record);
     return sink.text();
 }
 

@@ -25,6 +25,9 @@ std::string checkpoint_text(const Checkpoint& at);
 // when `best` is given.
 std::string check_text(const SessionCheck& check, const std::int64_t* best = nullptr);
 
+// A file's program version for a message: cut short when it is long.
+std::string version_text(std::string_view version);
+
 void write_session_header(LineSink& sink, std::string_view program_version,
                           Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible);
 std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped);
@@ -33,6 +36,9 @@ std::string land_line(const SessionCheck& check);
 std::string exit_line(const SessionCheck& check, std::int64_t best);
 std::string closed_line(Nanoseconds at);
 
+// The lines after the header, keys, jumps and checks in the order of their
+// moments, and the end line of a session that has one.
+void write_session_lines(LineSink& sink, const SessionRecord& record);
 // A whole session's file as the writer would have written it.
 std::string session_text(const SessionRecord& record);
 

@@ -11,6 +11,11 @@ SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, M
     machine_.watch_session(this);
 }
 
+SessionWriter::SessionWriter(LineSink& sink, Machine& machine, const ToneDigest& tones)
+    : sink_(sink), machine_(machine), tones_(tones) {
+    machine_.watch_session(this);
+}
+
 SessionWriter::~SessionWriter() {
     machine_.watch_session(nullptr);
 }

@@ -1,45 +1,44 @@
-// Plays the browser build in headless Chromium as a player would: the page
-// serves itself from 127.0.0.1 only and waits for a click or a key; the key
-// that starts the program is not the game's, and the start-up notice's sweeps
-// sound; the title screen shows its double frame; a game starts and its piece
-// moves; with a script holding the page's main thread, the title tones and
-// the sweeps come out of the audio graph exactly as their tones make them; the
-// end says so and offers to play again, which starts the program afresh; the
-// page plays again without the server; on a touch screen on-screen keys play
-// the game. Prints the figures it measures (sizes, CPU in play, ...).
+// Plays the browser build's site in headless Chromium as a player would: the
+// page serves itself from 127.0.0.1 only and waits for a click or a key; the
+// key that starts the program is not the game's, and the start-up notice's
+// sweeps sound; the title screen shows its double frame; a game starts and its
+// piece moves; the volume keeps the keys that move it; with a script holding
+// the page's main thread, the title tones and the sweeps come out of the audio
+// graph exactly as their tones make them; the end says so and offers to play
+// again, which starts the program afresh; a first visit fetches each file
+// once, a later one only the page and the list of files, and without the
+// server the page still plays. Prints the figures it measures (sizes, CPU in
+// play beside a bare canvas, the time from the click to the first picture).
 //   node browser_test.mjs BUILD_WEB_DIR
 // Chromium is the one on PATH, or DRIFTBOX_CHROMIUM.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { existsSync, readFileSync } from 'node:fs';
+import { extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { serveFolder } from '../../tools/serve-web.mjs';
-import { check, figure, runChecks } from './report.mjs';
-import { launch, until } from './chromium.mjs';
+import { siteNames } from '../../tools/make-site.mjs';
+import { bareCanvasCpu } from './bare_canvas.mjs';
+import { until, withSite } from './chromium.mjs';
+import {
+  canvasShot, changedInside, eight, frameDiagonals, pageState, sameColour, showsDoubleFrame,
+} from './page_look.mjs';
 import { readPng } from './png.mjs';
 import { cpuWhile } from './process_cpu.mjs';
+import { check, figure, runChecks } from './report.mjs';
 import { compareRuns, loadSpeaker, runsOf, startRecording, takeRecording } from './tone_check.mjs';
+import { checkFirstVisit, laterVisits, requestLog } from './visits.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-const buildDir = resolve(process.argv[2] ?? join(here, '../../build-web'));
+const siteDir = join(resolve(process.argv[2] ?? join(here, '../../build-web')), 'site');
+const names = existsSync(siteDir) ? siteNames(siteDir) : new Map();
 
-// What the page downloads to play: the program, its page, the speaker and
-// the offline copy's worker. Together at most 100 KB gzipped.
-const kCodeFiles = ['driftbox.js', 'driftbox.wasm', 'page.js', 'session_page.js', 'speaker_worklet.js',
-  'speaker_wasm.js', 'driftbox_speaker.wasm', 'sw.js'];
+// What the page downloads to play: the program, the page's scripts, the
+// speaker and the offline copy's worker. Together at most 100 KB gzipped.
 const kCodeBudget = 100 * 1000;
+// A view with room beside the picture for the page's bar: the picture at
+// 640x480, one canvas pixel to one screen pixel.
+const kDesktopView = { width: 900, height: 480 };
 
-// The text screens' palette (6-bit components) as a canvas shows it.
-const eight = (v) => Math.floor((v * 255 + 31) / 63);
-const kGrey8 = eight(30);
-const kGrey7 = eight(45);
-const kWhite15 = eight(60);
-// A double frame: outlines at offsets 0..9 in colours 8 7 15 7 8 8 7 15 7 8.
-const kDoubleFrame = [kGrey8, kGrey7, kWhite15, kGrey7, kGrey8, kGrey8, kGrey7, kWhite15, kGrey7, kGrey8];
-// The title screen's frame runs from (1, 17) to (639, 479).
-const kFrame = { left: 1, top: 17, right: 639, bottom: 479 };
 // The chamber's inside at the default object size (14): columns 1..21 and
 // rows 2..12 of the 320x200 screen, x 0..293 and y 22..175, shown 2 times
 // wider and 2.4 times taller; a margin keeps clear of blended seams.
@@ -54,67 +53,6 @@ const kSpaceSweepTones = 40;
 // The wall's highlight (6-bit 48, 36, 36), the icon's top-left pixel.
 const kWallHighlight = [eight(48), eight(36), eight(36)];
 
-
-async function canvasShot(page) {
-  return readPng(await page.locator('#screen').screenshot());
-}
-
-function sameColour(a, grey) {
-  return a[0] === grey && a[1] === grey && a[2] === grey;
-}
-
-// Colours along the inward diagonal from each corner of the frame.
-function frameDiagonals(shot) {
-  const corners = [
-    [kFrame.left, kFrame.top, 1, 1],
-    [kFrame.right, kFrame.top, -1, 1],
-    [kFrame.left, kFrame.bottom, 1, -1],
-    [kFrame.right, kFrame.bottom, -1, -1],
-  ];
-  return corners.map(([x, y, dx, dy]) =>
-    kDoubleFrame.map((_, k) => shot.pixel(x + k * dx, y + k * dy)),
-  );
-}
-
-function showsDoubleFrame(shot) {
-  return frameDiagonals(shot).every((line) => line.every((c, k) => sameColour(c, kDoubleFrame[k])));
-}
-
-function changedInside(a, b, box = { left: 0, top: 0, right: a.width - 1, bottom: a.height - 1 }) {
-  let changed = 0;
-  for (let y = box.top; y <= box.bottom; y++) {
-    for (let x = box.left; x <= box.right; x++) {
-      const p = a.pixel(x, y);
-      const q = b.pixel(x, y);
-      if (p[0] !== q[0] || p[1] !== q[1] || p[2] !== q[2]) changed++;
-    }
-  }
-  return changed;
-}
-
-function pageState(page) {
-  return page.evaluate(() => {
-    const shown = (id) => {
-      const element = document.getElementById(id);
-      return element.hidden ? '' : element.textContent.trim();
-    };
-    const audio = { ...window.driftboxAudio };
-    delete audio.context;
-    delete audio.speaker;
-    return {
-      phase: driftboxPage.phase,
-      picture: { ...driftboxPage.picture },
-      runs: { ...driftboxPage.runs },
-      audio,
-      banner: shown('banner'),
-      message: document.getElementById('end').hidden ? '' : shown('message'),
-      volume: document.getElementById('volume').value,
-      volumeEnabled: !document.getElementById('volume').disabled,
-      keypad: !document.getElementById('keypad').hidden,
-    };
-  });
-}
-
 async function pressUntilEnded(page, key) {
   return until('the end of the program', async () => {
     const s = await pageState(page);
@@ -125,16 +63,25 @@ async function pressUntilEnded(page, key) {
   }, 20000).catch(() => null);
 }
 
+const sizeOf = (name) => readFileSync(join(siteDir, name)).length;
+const servedSize = (name, coding) =>
+  (existsSync(join(siteDir, `${name}.${coding}`)) ? sizeOf(`${name}.${coding}`) : sizeOf(name));
+
 function sizes() {
+  const code = [...names].filter(([name]) => ['.js', '.wasm'].includes(extname(name)));
   let total = 0;
   const parts = [];
-  for (const file of kCodeFiles) {
-    const gzipped = gzipSync(readFileSync(join(buildDir, file)), { level: 9 }).length;
+  for (const [name, siteName] of code) {
+    const gzipped = gzipSync(readFileSync(join(siteDir, siteName)), { level: 9 }).length;
     total += gzipped;
-    parts.push(`${file} ${gzipped}`);
+    parts.push(`${name} ${gzipped}`);
   }
   figure('download, gzipped', `${total} bytes (${parts.join(', ')})`);
   check(total <= kCodeBudget, 'the wasm and the js together are 100 KB or less gzipped', `${total} bytes`);
+  const all = [...names.values()];
+  const sum = (coding) => all.reduce((n, name) => n + servedSize(name, coding), 0);
+  figure('a first visit, everything as served',
+         `${sum('br')} bytes with brotli, ${sum('gz')} with gzip, ${all.reduce((n, f) => n + sizeOf(f), 0)} without`);
 }
 
 // ---- The page on a desktop ---------------------------------------------------
@@ -156,7 +103,7 @@ async function beforeTheStart(page, origin, makeSpeaker) {
   check(Number(before.volume) === desktopDefault, 'the volume control starts at the speaker\'s default',
         `${before.volume} against ${desktopDefault}`);
 
-  // Installable: a manifest whose icons are the wall tiles.
+  // Installable: a manifest whose icons the program drew, walled as its chamber.
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     const response = await fetch(link.href);
@@ -166,10 +113,10 @@ async function beforeTheStart(page, origin, makeSpeaker) {
         'the page has a web app manifest', JSON.stringify(manifest));
   for (const size of [192, 512]) {
     const icon = manifest.body.icons.find((i) => i.sizes === `${size}x${size}`);
-    const png = icon ? readPng(readFileSync(join(buildDir, icon.src))) : null;
+    const png = icon ? readPng(readFileSync(join(siteDir, icon.src))) : null;
     check(png && png.width === size && png.height === size &&
           png.pixel(0, 0).every((v, i) => v === kWallHighlight[i]),
-          `the manifest's ${size}x${size} icon is drawn from the wall tiles`,
+          `the manifest's ${size}x${size} icon is the program's own, a wall tile at its corner`,
           png ? JSON.stringify(png.pixel(0, 0)) : 'missing');
   }
 
@@ -188,7 +135,12 @@ async function startAndTitle(page) {
   // The first key starts the program and goes no further; it is SPACE here,
   // which the notice would take if it got it.
   await page.keyboard.press('Space');
-  await until('the start-up notice', async () => (await pageState(page)).picture.width === 640, 20000);
+  const first = await until('the start-up notice', async () => {
+    const s = await pageState(page);
+    return s.picture.width === 640 ? s : null;
+  }, 20000);
+  figure('from the first key to the notice\'s first picture',
+         `${(first.picture.firstAt - first.startedAt).toFixed(1)} ms (goal: 50 ms at most)`);
   const notice = await until('the notice\'s sweeps', async () => {
     const s = await pageState(page);
     return s.audio.tonesPosted >= kSpaceSweepTones && s.audio.loudSamples > 0 ? s : null;
@@ -207,8 +159,15 @@ async function startAndTitle(page) {
   } catch {
     title = await canvasShot(page);
   }
-  check(title.width === 640 && title.height === 480, 'the canvas shows 640x480 at 1:1 in a 640x480 view',
+  check(title.width === 640 && title.height === 480,
+        `the canvas shows 640x480 at 1:1 in a ${kDesktopView.width}x${kDesktopView.height} view`,
         `${title.width}x${title.height}`);
+  const boxes = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { screen: box('screen'), bar: box('bar') };
+  });
+  check(boxes.bar.left >= boxes.screen.right || boxes.bar.top >= boxes.screen.bottom,
+        'the page\'s bar lies beside the picture, not over it', JSON.stringify(boxes));
   check(showsDoubleFrame(title), 'the title screen shows its double frame at (1,17)-(639,479)',
         JSON.stringify(frameDiagonals(title)));
   check(sameColour(title.pixel(0, 17), 0) && sameColour(title.pixel(11, 27), 0),
@@ -222,7 +181,28 @@ async function startAndTitle(page) {
   return title;
 }
 
-async function titleAndGame(page, title, rootPid) {
+// The volume slider keeps the keys that move it, step after step, and lets
+// go of the focus at ESC or a click on the picture; the game gets none of
+// those keys.
+async function volumeKeepsItsKeys(page) {
+  const focused = () => page.evaluate(() => document.activeElement?.id ?? '');
+  const before = Number((await pageState(page)).volume);
+  await page.focus('#volume');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  const stepped = await pageState(page);
+  check(Number(stepped.volume) === before - 2 && (await focused()) === 'volume',
+        'the volume slider keeps the focus from one arrow key to the next', `${before} -> ${stepped.volume}`);
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(500);
+  check((await focused()) !== 'volume' && showsDoubleFrame(await canvasShot(page)),
+        'ESC leaves the slider and does not reach the game');
+  await page.focus('#volume');
+  await page.mouse.click(320, 240);
+  check((await focused()) !== 'volume', 'a click on the picture leaves the slider');
+}
+
+async function titleAndGame(page, title, context) {
   // F1 is an extended key: it takes the page's whole way into the program.
   // Rogue pieces stay off from here on, so that no announcement sounds.
   await page.keyboard.press('F1');
@@ -230,13 +210,15 @@ async function titleAndGame(page, title, rootPid) {
     changedInside(title, await canvasShot(page), kStatusLine) > 0, 5000).catch(() => false);
   check(switched, 'F1 on the title screen switches rogue pieces');
 
+  // The floor for the CPU figure below, measured while the title waits.
+  const bare = await bareCanvasCpu(context, process.pid, { width: 640, height: 480 }, 4);
   // Title -> a game; the piece drifts right.
   await page.keyboard.press('Space');
   await until('the game screen', async () => (await pageState(page)).picture.width === 320, 10000);
   await page.waitForTimeout(500);
   const first = await canvasShot(page);
   const before = await pageState(page);
-  const cpu = await cpuWhile(rootPid, () => page.waitForTimeout(4000));
+  const cpu = await cpuWhile(process.pid, () => page.waitForTimeout(4000));
   const after = await pageState(page);
   const second = await canvasShot(page);
   const moved = changedInside(first, second, kChamber);
@@ -244,6 +226,8 @@ async function titleAndGame(page, title, rootPid) {
   const types = Object.entries(cpu.byType).filter(([, p]) => p >= 0.05)
     .map(([type, p]) => `${type} ${p.toFixed(1)}`).join(', ');
   figure('CPU in play, all of Chromium', `${cpu.total.toFixed(1)} % of a core (${types})`);
+  figure('CPU of a bare canvas put 35 times a second, all of Chromium', `${bare.total.toFixed(1)} % of a core`);
+  figure('CPU in play against the bare canvas', `${(cpu.total / bare.total).toFixed(2)} times (goal: 1.2 at most)`);
   const seconds = cpu.seconds;
   figure('pictures a second in play', ((after.picture.shown - before.picture.shown) / seconds).toFixed(1));
   figure('turns given to the browser a second in play', ((after.runs.yields - before.runs.yields) / seconds).toFixed(1));
@@ -362,186 +346,35 @@ async function endAndPlayAgain(page, titleStatus, makeSpeaker) {
   await setVolume(page, 100);
 }
 
-async function offline(page, origin, server) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  // The first visit's page is kept by the worker once it controls a page.
-  await page.reload();
-  const controlled = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    return navigator.serviceWorker.controller !== null;
-  });
-  check(controlled, 'a service worker keeps the page');
-  await page.waitForTimeout(500);
-  server.closeAllConnections();
-  await new Promise((r) => server.close(r));
-  await page.reload();
-  const s = await until('the page from its own copy', async () => {
-    const state = await pageState(page);
-    return state.volumeEnabled ? state : null;
-  }, 10000).catch(() => null);
-  check(s !== null && s.phase === 'waiting', 'without the server the page still opens');
-  check(s !== null && s.volume === '100', 'the volume chosen on the last visit stands', s?.volume);
-  await page.keyboard.press('x');
-  const notice = await until('the notice offline', async () => (await pageState(page)).picture.width === 640, 20000)
-    .catch(() => false);
-  check(notice, 'without the server the program still plays');
-}
-
-// ---- The page on a touch screen --------------------------------------------
-
-async function touchScreen(context, origin) {
-  const page = context.pages()[0] ?? (await context.newPage());
-  await page.goto(origin);
-  await until('the page', async () => (await pageState(page)).volumeEnabled, 10000);
-  const state = await pageState(page);
-  check(state.keypad, 'a touch screen gets on-screen keys');
-  const boxes = await page.evaluate(() => {
-    const box = (element) => element.getBoundingClientRect().toJSON();
-    return {
-      screen: box(document.getElementById('screen')),
-      keypad: box(document.getElementById('keypad')),
-      buttons: [...document.querySelectorAll('#keypad button')].map(box),
-      width: innerWidth,
-      height: innerHeight,
-    };
-  });
-  const apart = boxes.screen.bottom <= boxes.keypad.top || boxes.screen.right <= boxes.keypad.left;
-  const inside = boxes.buttons.every((b) => b.left >= 0 && b.top >= 0 && b.right <= boxes.width &&
-                                            b.bottom <= boxes.height && b.width >= 40 && b.height >= 40);
-  check(apart && inside && boxes.screen.width > 0,
-        'the keys and the picture sit apart, every key whole on the screen and a finger wide',
-        JSON.stringify(boxes));
-
-  const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
-  // The first tap starts the program and types nothing.
-  await tap(' ');
-  await until('the notice', async () => (await pageState(page)).picture.width === 640, 20000);
-  await page.waitForTimeout(500);
-  await tap(' ');
-  await until('the title screen', async () => showsScaledTitle(page), 20000).catch(() => null);
-  const title = await canvasShot(page);
-  await tap('F1');
-  const f1 = await until('the status line to change', async () =>
-    changedInside(title, await canvasShot(page)) > 0, 5000).catch(() => false);
-  check(f1, 'the on-screen F1 switches rogue pieces');
-  const rogueOff = await canvasShot(page);
-  await tap('+');
-  const bigger = await until('the object size to change', async () =>
-    changedInside(rogueOff, await canvasShot(page)) > 0, 5000).catch(() => false);
-  await tap('-');
-  const back = await until('the object size to come back', async () =>
-    changedInside(rogueOff, await canvasShot(page)) === 0, 5000).catch(() => false);
-  check(bigger && back, 'the on-screen + and - set the object size');
-  await tap(' ');
-  const game = await until('the game', async () => (await pageState(page)).picture.width === 320, 10000)
-    .catch(() => false);
-  check(game, 'the on-screen SPACE starts a game');
-  // RETURN pauses: the piece holds still until the next RETURN.
-  await page.waitForTimeout(500);
-  await tap('Enter');
-  await page.waitForTimeout(300);
-  const paused = await canvasShot(page);
-  await page.waitForTimeout(600);
-  const stillPaused = changedInside(paused, await canvasShot(page)) === 0;
-  await tap('Enter');
-  await page.waitForTimeout(600);
-  const moving = changedInside(paused, await canvasShot(page)) > 0;
-  check(stillPaused && moving, 'the on-screen RETURN pauses the game and goes on');
-  // The shape prompt: "s" abandons the piece, a digit picks the next shape.
-  await tap('s');
-  await page.waitForTimeout(300);
-  await tap('3');
-  await page.waitForTimeout(300);
-  // A dropping piece takes no keys, so cursor right comes last.
-  for (const key of ['ArrowUp', 'ArrowDown']) await tap(key);
-  await tap('Escape');
-  const left = await until('the title', async () => (await pageState(page)).picture.width === 640, 10000)
-    .catch(() => false);
-  check(left, 'the on-screen ESC leaves the game');
-  await page.waitForTimeout(300);
-  await tap('Escape');
-  await until('the end', async () => {
-    if ((await pageState(page)).phase === 'ended') return true;
-    await tap(' ');
-    await page.waitForTimeout(400);
-    return false;
-  }, 20000).catch(() => null);
-  const ended = await pageState(page);
-  check(ended.phase === 'ended', 'on a touch screen the program ends as on a desktop', ended.message);
-  await page.tap('#again');
-  const again = await until('a new run', async () => (await pageState(page)).phase === 'running', 10000)
-    .catch(() => false);
-  check(again, 'a tap on the button plays again');
-}
-
-async function showsScaledTitle(page) {
-  const s = await pageState(page);
-  if (s.picture.width !== 640) return false;
-  // The title screen's frame reaches the bottom row; the notice has none.
-  const shot = await canvasShot(page);
-  const bottom = shot.pixel(Math.floor(shot.width / 2), shot.height - 2);
-  return bottom[0] > 0;
-}
-
 // ---- Running it all ------------------------------------------------------------
 
-function watch(page, url, problems, elsewhere) {
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-  page.on('request', (request) => {
-    const address = request.url();
-    if (!address.startsWith(url) && !/^(data|blob):/.test(address)) elsewhere.push(address);
-  });
-}
-
 async function main() {
-  for (const file of ['index.html', 'manifest.webmanifest', ...kCodeFiles]) {
-    if (!existsSync(join(buildDir, file))) throw new Error(`${join(buildDir, file)} is missing: run make web`);
+  for (const file of ['index.html', 'sw.js', 'manifest.webmanifest', 'driftbox.js', 'driftbox.wasm']) {
+    if (!names.has(file)) throw new Error(`${siteDir} has no ${file}: run make web`);
   }
   sizes();
-  const makeSpeaker = await loadSpeaker(buildDir);
-  const profiles = [];
-  const contexts = [];
-  const servers = [];
-  try {
-    // A desktop: keyboard and mouse.
-    const desktop = await serveFolder(buildDir, 0);
-    servers.push(desktop.server);
-    profiles.push(mkdtempSync(join(tmpdir(), 'driftbox-chromium-')));
-    const context = await launch(profiles.at(-1), { viewport: { width: 640, height: 480 }, deviceScaleFactor: 1 });
-    contexts.push(context);
-    const page = context.pages()[0] ?? (await context.newPage());
-    const problems = [];
-    const elsewhere = [];
-    watch(page, desktop.url, problems, elsewhere);
-
-    await beforeTheStart(page, desktop.url, makeSpeaker);
-    const title = await startAndTitle(page);
-    await titleAndGame(page, title, process.pid);
-    await tonesUnderABusyPage(page, makeSpeaker);
-    await endAndPlayAgain(page, title, makeSpeaker);
-    check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
-    problems.length = 0;
-    await offline(page, desktop.url, desktop.server);
-    check(elsewhere.length === 0, 'the page loads nothing from elsewhere', elsewhere.join(' '));
-
-    // A phone: touch only, portrait.
-    const phone = await serveFolder(buildDir, 0);
-    servers.push(phone.server);
-    profiles.push(mkdtempSync(join(tmpdir(), 'driftbox-chromium-')));
-    const touch = await launch(profiles.at(-1), {
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  const makeSpeaker = await loadSpeaker(siteDir);
+  await withSite(siteDir, { viewport: kDesktopView, deviceScaleFactor: 1 },
+    async ({ page, url, context, server, problems }) => {
+      const log = requestLog(server);
+      const elsewhere = [];
+      page.on('request', (request) => {
+        const address = request.url();
+        if (!address.startsWith(url) && !/^(data|blob):/.test(address)) elsewhere.push(address);
+      });
+      await beforeTheStart(page, url, makeSpeaker);
+      const title = await startAndTitle(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForTimeout(500);
+      checkFirstVisit(log, names);
+      await volumeKeepsItsKeys(page);
+      await titleAndGame(page, title, context);
+      await tonesUnderABusyPage(page, makeSpeaker);
+      await endAndPlayAgain(page, title, makeSpeaker);
+      check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
+      await laterVisits(page, server, log);
+      check(elsewhere.length === 0, 'the page loads nothing from elsewhere', elsewhere.join(' '));
     });
-    contexts.push(touch);
-    const touchProblems = [];
-    watch(touch.pages()[0] ?? (await touch.newPage()), phone.url, touchProblems, elsewhere);
-    await touchScreen(touch, phone.url);
-    check(touchProblems.length === 0, 'the page on a touch screen reports no errors', touchProblems.join(' | '));
-  } finally {
-    for (const context of contexts) await context.close();
-    for (const server of servers) server.close();
-    for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
-  }
 }
 
 await runChecks(main);

@@ -1,8 +1,11 @@
 // What the browser tests share: Debian's Chromium found and started headless,
-// and a wait for a condition on the page.
-import { existsSync } from 'node:fs';
+// the site served to it, and a wait for a condition on the page.
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
+
+import { serveFolder } from '../../tools/serve-web.mjs';
 
 // The Chromium on PATH, or DRIFTBOX_CHROMIUM.
 export function findChromium() {
@@ -33,6 +36,28 @@ export function launch(profile, options) {
     ],
     ...options,
   });
+}
+
+// Serves the site in `siteDir` on 127.0.0.1 and opens it in a fresh headless
+// Chromium with `options`, for `play({ page, url, context, server, problems })`;
+// `problems` gathers the page's errors as they come.
+export async function withSite(siteDir, options, play) {
+  if (!existsSync(join(siteDir, 'index.html'))) throw new Error(`${siteDir} has no page: run make web`);
+  const { server, url } = await serveFolder(siteDir, 0);
+  const profile = mkdtempSync(join(tmpdir(), 'driftbox-chromium-'));
+  let context = null;
+  try {
+    context = await launch(profile, options);
+    const page = context.pages()[0] ?? (await context.newPage());
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
+    await play({ page, url, context, server, problems });
+  } finally {
+    if (context) await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 // The first truthy value of `condition`, asked every 100 ms.

@@ -2,23 +2,23 @@
 // page is offered as a file to save where the page says the program has ended;
 // that file dropped on the page replays the game in a fresh run, to its end,
 // with every landing as recorded, while the keys typed at it do not reach the
-// game; dropped before the page's first key, it waits for that key, and ESC
-// leaves it; a file that is no session gets one line saying why. Given the
-// desktop program too, the same file replays there, headless, with every
-// landing as recorded.
+// game and the note that says so stays off the picture; dropped before the
+// page's first key, it waits for that key, and ESC leaves it; opened with the
+// page's picker it replays too; a file that is no session gets one line saying
+// why. Given the desktop program too, the same file replays there, headless,
+// with every landing as recorded.
 //   node session_test.mjs BUILD_WEB_DIR [DRIFTBOX]
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { serveFolder } from '../../tools/serve-web.mjs';
 import { check, runChecks } from './report.mjs';
-import { launch, until } from './chromium.mjs';
+import { until, withSite } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-const buildDir = resolve(process.argv[2] ?? join(here, '../../build-web'));
+const siteDir = join(resolve(process.argv[2] ?? join(here, '../../build-web')), 'site');
 const desktop = process.argv[3];
 
 
@@ -121,6 +121,13 @@ async function run(page, origin) {
   // Dropped where the page has ended, the file replays at once.
   await drop(page, text, 'played.session');
   await until('the replay to start', async () => (await state(page)).status.startsWith('A replay'), 20000);
+  const apart = await page.evaluate(() => {
+    const note = document.getElementById('session-status').getBoundingClientRect();
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    return note.left >= screen.right || note.top >= screen.bottom || note.right <= screen.left ||
+           note.bottom <= screen.top;
+  });
+  check(apart, 'the note that says a replay is on lies off the picture');
   // Keys typed at the page steer only the replay; SPACE would pause it.
   for (const key of ['ArrowUp', 'ArrowDown', 'ArrowRight', 's', '3']) {
     await page.keyboard.press(key);
@@ -142,13 +149,27 @@ async function run(page, origin) {
   }, 10000).catch(() => null);
   check(waiting !== null && waiting.status === 'Click or press a key to replay played.session',
         'a file dropped before the first key waits for it', JSON.stringify(waiting));
-  await page.mouse.click(320, 240);
+  // A click on the stage beside the page's request.
+  await page.mouse.click(10, 10);
   await until('the replay to start', async () => (await state(page)).status.startsWith('A replay'), 20000);
   await page.waitForTimeout(500);
   await page.keyboard.press('Escape');
   const left = await ended(page, 10000);
   check(left !== null && left.result === 'You left the replay', 'ESC leaves the replay',
         JSON.stringify(left));
+
+  // Where the page says the program has ended, its picker opens a file too.
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.click('#end .open-session'),
+  ]);
+  await chooser.setFiles({ name: 'chosen.session', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  const chosen = await until('the chosen replay', async () =>
+    (await state(page)).status.startsWith('A replay'), 20000).catch(() => false);
+  check(chosen, 'a session opened with the page\'s picker replays');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Escape');
+  await ended(page, 10000);
 
   await drop(page, 'hello\n', 'hello.txt');
   const refused = await until('the refusal', async () => {
@@ -162,25 +183,11 @@ async function run(page, origin) {
 }
 
 async function main() {
-  for (const file of ['index.html', 'driftbox.js', 'driftbox.wasm']) {
-    if (!existsSync(join(buildDir, file))) throw new Error(`${join(buildDir, file)} is missing: run make web`);
-  }
-  const { server, url } = await serveFolder(buildDir, 0);
-  const profile = mkdtempSync(join(tmpdir(), 'driftbox-chromium-'));
-  let context = null;
-  try {
-    context = await launch(profile, { viewport: { width: 640, height: 480 }, deviceScaleFactor: 1 });
-    const page = context.pages()[0] ?? (await context.newPage());
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-    await run(page, url);
-    check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
-  } finally {
-    if (context) await context.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  await withSite(siteDir, { viewport: { width: 640, height: 480 }, deviceScaleFactor: 1 },
+    async ({ page, url, problems }) => {
+      await run(page, url);
+      check(problems.length === 0, 'the page reports no errors', problems.join(' | '));
+    });
 }
 
 await runChecks(main);

@@ -6,6 +6,8 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { siteNames } from '../../tools/make-site.mjs';
+
 // Starts recording in the page: the tap and the record of posted tones.
 export async function startRecording(page) {
   await page.evaluate(async () => {
@@ -68,10 +70,11 @@ export function runsOf(tones) {
   return runs;
 }
 
-export async function loadSpeaker(buildDir) {
-  const source = readFileSync(join(buildDir, 'speaker_wasm.js'), 'utf8');
+export async function loadSpeaker(siteDir) {
+  const names = siteNames(siteDir);
+  const source = readFileSync(join(siteDir, names.get('speaker_wasm.js')), 'utf8');
   const module = await import('data:text/javascript,' + encodeURIComponent(source));
-  const bytes = readFileSync(join(buildDir, 'driftbox_speaker.wasm'));
+  const bytes = readFileSync(join(siteDir, names.get('driftbox_speaker.wasm')));
   return (sampleRate, volumePercent) => module.speakerNow(bytes, sampleRate, volumePercent);
 }
 

@@ -1,4 +1,5 @@
-// `make serve`'s server: what it serves, what it turns away, and how it says
+// `make serve`'s server: what it serves, what it turns away, how long a
+// browser may keep each file and in which form it is sent, and how it says
 // that it cannot start. Run with `node --test`.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
@@ -29,6 +30,10 @@ before(async () => {
     'style.css': 'body{}',
     'icon.png': '\x89PNG',
     'notes': 'no type',
+    'driftbox.0123456789.wasm': '\0asm plain',
+    'driftbox.0123456789.wasm.br': 'brotli form',
+    'driftbox.0123456789.wasm.gz': 'gzip form',
+    'index.html.gz': 'gzip page',
   };
   for (const [name, text] of Object.entries(files)) writeFileSync(join(root, name), text);
   writeFileSync(join(scratch, 'secret.html'), 'secret');
@@ -47,9 +52,9 @@ after(() => {
 });
 
 // The path goes out exactly as written, as a hostile client would send it.
-function fetchRaw(path, method = 'GET') {
+function fetchRaw(path, method = 'GET', headers = {}) {
   return new Promise((resolve, reject) => {
-    const req = request({ host: '127.0.0.1', port, path, method }, (response) => {
+    const req = request({ host: '127.0.0.1', port, path, method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () =>
@@ -89,6 +94,52 @@ test('serves the regular files of its folder with their content types', async ()
   assert.equal(head.status, 200);
   assert.equal(head.headers['content-length'], String('let game;'.length));
   assert.equal(head.body, '');
+});
+
+test('lets a file named for its contents be kept for good, and has the others checked by their ETag', async () => {
+  const kept = await fetchRaw('/driftbox.0123456789.wasm');
+  assert.equal(kept.headers['cache-control'], 'public, max-age=31536000, immutable');
+  for (const path of ['/', '/driftbox.js', '/driftbox.webmanifest']) {
+    const got = await fetchRaw(path);
+    assert.equal(got.headers['cache-control'], 'no-cache', path);
+    assert.match(got.headers.etag, /^"[0-9a-f]{20}(-gzip|-br)?"$/, path);
+    assert.ok(got.headers['last-modified'], path);
+    const again = await fetchRaw(path, 'GET', { 'If-None-Match': got.headers.etag });
+    assert.equal(again.status, 304, path);
+    assert.equal(again.body, '', path);
+    assert.equal(again.headers.etag, got.headers.etag, path);
+    const other = await fetchRaw(path, 'GET', { 'If-None-Match': '"0000"' });
+    assert.equal(other.status, 200, path);
+  }
+});
+
+test('sends the brotli or gzip form beside a file when the browser takes it', async () => {
+  const cases = [
+    ['/driftbox.0123456789.wasm', 'gzip, deflate, br', 'br', 'brotli form'],
+    ['/driftbox.0123456789.wasm', 'gzip', 'gzip', 'gzip form'],
+    ['/driftbox.0123456789.wasm', 'br;q=0, gzip;q=0.5', 'gzip', 'gzip form'],
+    ['/driftbox.0123456789.wasm', 'br;q=0, gzip;q=0', undefined, '\0asm plain'],
+    ['/driftbox.0123456789.wasm', '*', 'br', 'brotli form'],
+    ['/driftbox.0123456789.wasm', undefined, undefined, '\0asm plain'],
+    ['/', 'br, gzip', 'gzip', 'gzip page'],
+    ['/index.html', 'gzip', 'gzip', 'gzip page'],
+    ['/driftbox.js', 'br, gzip', undefined, 'let game;'],
+  ];
+  for (const [path, accepted, coding, body] of cases) {
+    const got = await fetchRaw(path, 'GET', accepted === undefined ? {} : { 'Accept-Encoding': accepted });
+    const what = `${path} for ${accepted}`;
+    assert.equal(got.status, 200, what);
+    assert.equal(got.headers['content-encoding'], coding, what);
+    assert.equal(got.body, body, what);
+    assert.equal(got.headers['content-length'], String(Buffer.byteLength(body)), what);
+    assert.equal(got.headers.vary, path === '/driftbox.js' ? undefined : 'Accept-Encoding', what);
+  }
+  const plain = await fetchRaw('/driftbox.0123456789.wasm');
+  const brotli = await fetchRaw('/driftbox.0123456789.wasm', 'GET', { 'Accept-Encoding': 'br' });
+  assert.notEqual(plain.headers.etag, brotli.headers.etag, 'each form has an ETag of its own');
+  for (const path of ['/index.html.gz', '/driftbox.0123456789.wasm.br']) {
+    assert.equal((await fetchRaw(path)).status, 404, path);
+  }
 });
 
 test('serves nothing outside its folder, and no folder, pipe or untyped file', async () => {

@@ -1,12 +1,14 @@
 // The replay's host in a window: its clock runs `speed` times the window's,
 // SPACE pauses it (emulated time stands still, and the replay still matches
-// its recording), ESC leaves, and tones are heard only at speed 1.
+// its recording), ESC leaves, the keys of a request go to the steering, and
+// tones are heard only at speed 1.
 
 #include "session/replay_host.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hosts/headless/headless_host.h"
 #include "machine/keyboard/key_buffer.h"
@@ -69,6 +71,52 @@ TEST(ReplayHost, EscapeLeavesAndTonesAreHeardOnlyAtSpeedOne) {
     fast.play(tone);
     EXPECT_EQ(window.tones().size(), 1u);
     EXPECT_TRUE(fast_window.tones().empty());
+}
+
+// Takes a replay's requests as the steering of a replay does: a take-over
+// makes the host hand over.
+class RequestLog : public ReplaySteering {
+  public:
+    explicit RequestLog(ReplayHost& host) : host_(host) { host_.steer_with(this); }
+    void requested(ReplayRequest request) override {
+        requests.push_back(request);
+        if (request == ReplayRequest::kTakeOver) host_.hand_over_soon();
+    }
+    void pace_changed() override { ++pace_changes; }
+
+    std::vector<ReplayRequest> requests;
+    int pace_changes = 0;
+
+  private:
+    ReplayHost& host_;
+};
+
+TEST(ReplayHost, RequestKeysGoToTheSteeringAndKeysTypedAfterTheTakeOverReachTheMachine) {
+    HeadlessHost window;
+    for (const KeyString& key : {extended_key(key_codes::kPageDown), KeyString("x"),
+                                 ordinary_key(key_codes::kTab), extended_key(key_codes::kPageUp)}) {
+        window.press(key, 10 * kMs);
+    }
+    // The player's keys come in one batch with the t that takes over.
+    for (const char* key : {"t", "a", "b"}) window.press(key, key[0] == 't' ? 10 * kMs : 0);
+    ReplayHost replay(window, 1.0);
+    RequestLog steering(replay);
+    VgaDisplay display;
+    KeyBuffer keys;
+    replay.wait_until(100 * kMs, false, display, keys);
+    EXPECT_EQ(steering.requests, (std::vector<ReplayRequest>{
+                                     ReplayRequest::kNextLanding, ReplayRequest::kStep,
+                                     ReplayRequest::kPreviousLanding, ReplayRequest::kTakeOver}));
+    EXPECT_EQ(replay.pace(), ReplayHost::Pace::kHandingOver);
+    EXPECT_LT(window.now(), 100 * kMs) << "a wait before the hand-over did not end at once";
+    EXPECT_TRUE(keys.empty());
+
+    replay.go_live(false);
+    replay.deliver_events(0, display, keys);
+    EXPECT_EQ(keys.pop(), "a");
+    EXPECT_EQ(keys.pop(), "b");
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(steering.pace_changes, 2);
 }
 
 // A session replayed through a ReplayHost, as in the window, against its

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,6 @@
 #include "session/session_file.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
-#include "session/session_writer.h"
 
 namespace driftbox::platform {
 namespace {
@@ -157,6 +154,7 @@ TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
         {h + "key -5 a\n", "line 6: '-5' is not a moment"},
         {h + "key 12x a\n", "line 6: '12x' is not a moment"},
         {h + "key 12+x a\n", "line 6: '12+x' is not a moment and look"},
+        {h + "key +546384565 space\n", "line 6: '+546384565' is not a moment"},
         {h + "key 12+4000000000 a\n",
          "line 6: look 4000000000 at one moment is more than a run makes"},
         {h + "jump 100 50\n", "line 6: a jump goes forward in time"},
@@ -210,38 +208,13 @@ TEST(SessionFile, AMissingOrOddFileSaysWhyItCannotBeRead) {
     EXPECT_EQ(read_session_file(dir.string()).problem,
               "cannot read " + dir.string() + ": it is a directory");
 
-    const std::string path = (dir / "played.session").string();
-    {
-        FileLineSink sink(path, false);
-        sink.write_line("driftbox-session 1");
-        // Each line is in the file at once, before the sink is gone.
-        std::ifstream early(path);
-        std::string first;
-        std::getline(early, first);
-        EXPECT_EQ(first, "driftbox-session 1");
-    }
-    try {
-        FileLineSink again(path, false);
-        ADD_FAILURE() << "wrote over an existing file";
-    } catch (const std::runtime_error& refused) {
-        EXPECT_EQ(std::string(refused.what()),
-                  "cannot record to " + path + ": File exists (--force writes over it)");
-    }
-    {
-        FileLineSink forced(path, true);
-        forced.write_line("x");
-    }
-    EXPECT_EQ(read_session_file(path).text, "x\n");
     std::filesystem::remove_all(dir);
+}
 
-    // A disk that fills up stops the recording, not the game.
-    if (std::filesystem::exists("/dev/full")) {
-        FileLineSink full("/dev/full", true);
-        full.write_line("driftbox-session 1");
-        full.write_line("program 1.0.0");
-        EXPECT_EQ(full.problem(),
-                  "the recording stopped: cannot write /dev/full: No space left on device");
-    }
+TEST(SessionText, AProgramVersionInAMessageIsCutShortWhenLong) {
+    EXPECT_EQ(version_text("1.0.0"), "1.0.0");
+    EXPECT_EQ(version_text(std::string(24, 'v')), std::string(24, 'v'));
+    EXPECT_EQ(version_text(std::string(500, 'v')), std::string(24, 'v') + "...");
 }
 
 }  // namespace

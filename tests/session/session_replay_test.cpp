@@ -17,6 +17,7 @@
 #include "session/session_reader.h"
 #include "support/desktop_like_host.h"
 #include "support/session_runs.h"
+#include "support/session_scripts.h"
 
 namespace driftbox {
 namespace {
@@ -24,9 +25,11 @@ namespace {
 using platform::Nanoseconds;
 using test_support::DesktopLikeHost;
 using test_support::expect_same_run;
+using test_support::leave;
 using test_support::record_run;
 using test_support::replay_run;
 using test_support::RunRecord;
+using test_support::type_lines;
 
 constexpr Nanoseconds kMs = 1'000'000;
 
@@ -145,29 +148,6 @@ struct ScriptedSession {
     bool retrace_visible = true;
     Score best_at_least = 0;
 };
-
-void leave(platform::HeadlessHost& host) {
-    for (const KeyString& key : {kEscape, kEscape, kSpace, kSpace}) host.press(key, 3000 * kMs);
-}
-
-// Object size 20: a bar stood on end at the top and a three-cell bar at the
-// bottom, both chosen with "s", fill the column at the floor: a line each time.
-void type_lines(platform::HeadlessHost& host, int lines) {
-    host.press_when_idle(kSpace);
-    for (int i = 0; i < 6; ++i) host.press_when_idle("+");
-    host.press(kSpace, 80 * kMs);
-    for (int i = 0; i < lines; ++i) {
-        host.press("s", 1000 * kMs);
-        host.press_when_idle("3");
-        for (const KeyString& key : {kSpace, kUp, kUp, kUp, kDrop}) host.press(key, 80 * kMs);
-        host.press("s", 1000 * kMs);
-        host.press_when_idle("4");
-        for (const KeyString& key : {kSpace, kDown, kDown, kDown, kDown, kDrop}) {
-            host.press(key, 80 * kMs);
-        }
-    }
-    leave(host);
-}
 
 void type_steered_game(platform::HeadlessHost& host) {
     host.press_when_idle(kSpace);

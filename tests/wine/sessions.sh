@@ -13,12 +13,12 @@ shift 6
 
 windows_path() { "$WINE" --winepath "$1"; }
 
-# report PROGRAM FILE NAME: the headless replay's lines, with Windows' line
-# ends taken off, in NAME.out, its stderr in NAME.err and its code in NAME.code.
+# report PROGRAM FILE NAME: the headless replay's lines in NAME.out (the same
+# bytes on every system, line ends too), its stderr in NAME.err and its code
+# in NAME.code.
 report() {
     local code=0
     "$1" --replay "$2" --headless >"$WORK/$3.out" 2>"$WORK/$3.err" || code=$?
-    sed -i 's/\r$//' "$WORK/$3.out" "$WORK/$3.err"
     echo "$code" >"$WORK/$3.code"
 }
 

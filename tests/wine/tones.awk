@@ -1,10 +1,11 @@
 # Reads 32-bit float samples at 48 kHz, one a line (od -An -v -f -w4), and
 # prints the tones they sound, one frequency a line, each to the nearest
-# 50 Hz: every 10 ms the zero crossings of the sounding samples give the
-# pitch, and a pitch held for 30 ms or more is a tone.
+# 250 Hz: every 10 ms the zero crossings of the sounding samples give the
+# pitch (a crossing more or less is 50 Hz), and a pitch held for 30 ms or more
+# is a tone; a window across two tones is neither.
 function flush_window(   hz) {
     if (peak > 0.01) {
-        hz = crossings * 50
+        hz = int((crossings * 50 + 125) / 250) * 250
         if (hz == current) {
             held++
         } else {

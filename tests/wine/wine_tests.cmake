@@ -52,3 +52,11 @@ driftbox_wine_e2e(Wine.SessionsRecordToAnyPathAndReplayAsOnLinux wine/sessions.s
                   $<TARGET_FILE:driftbox> ${WINE_DRIFTBOX} ${WINE_CORPUS_SESSIONS})
 driftbox_wine_e2e(Wine.TheGreetingSoundsItsFourTonesAsOnLinux wine/greeting_tones.sh
                   $<TARGET_FILE:driftbox> ${WINE_DRIFTBOX})
+
+# The committed session corpus, replayed under Wine as every other build
+# replays it (tests/sessions).
+set(CORPUS_DIR ${CMAKE_SOURCE_DIR}/tests/sessions)
+driftbox_replay_corpus(UnderWine ${WINE_DRIFTBOX})
+# Wine's server is the prefix's, shared: the cases take turns with it.
+set_tests_properties(SessionCorpus.ReplaysExactlyUnderWine PROPERTIES FIXTURES_REQUIRED wine_prefix
+                                                                     RESOURCE_LOCK driftbox_e2e_window)

@@ -1,13 +1,29 @@
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "hosts/desktop/desktop_options.h"
+#include "hosts/desktop/session_options.h"
 
 namespace driftbox::platform {
 
-// The program's arguments after its name, in UTF-8. On Windows they are read
-// from the system's own UTF-16 command line, since `argv` there holds only
-// what the code page can spell, so a path in any letters reaches --record.
-std::vector<std::string> command_line_arguments(int argc, char** argv);
+enum class ProgramAction { kRun, kShowHelp, kShowVersion, kRefuse };
+
+struct CommandLine {
+    ProgramAction action = ProgramAction::kRun;
+    DesktopOptions desktop;
+    SessionOptions session;
+    std::string problem;  // "driftbox: ...", one line, when refused
+};
+
+// The desktop program's command line, without the program name. The whole
+// line is read and checked first (option_reader.h: every option at most
+// once); only a line without a fault shows the help or the version.
+CommandLine read_command_line(std::span<const std::string_view> arguments);
+
+// Every option, as --help prints it and a refused line is followed by.
+std::string program_usage();
 
 }  // namespace driftbox::platform

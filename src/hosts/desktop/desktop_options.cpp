@@ -6,19 +6,18 @@ namespace driftbox::platform {
 
 namespace {
 
-// An option that takes a whole number, as "--name N" or "--name=N".
+// An option that takes a whole number.
 struct NumberOption {
     std::string_view name;
+    std::string_view needs;
     int minimum;
     int maximum;
-    std::string needs() const {
-        return std::string(name) + " needs a whole number from " + std::to_string(minimum) +
-               " to " + std::to_string(maximum);
-    }
 };
 
-constexpr NumberOption kScale{"--scale", kMinimumScale, kMaximumScale};
-constexpr NumberOption kVolume{"--volume", kMinimumVolumePercent, kMaximumVolumePercent};
+constexpr NumberOption kScale{"--scale", "--scale needs a whole number from 1 to 8", kMinimumScale,
+                              kMaximumScale};
+constexpr NumberOption kVolume{"--volume", "--volume needs a whole number from 0 to 100",
+                               kMinimumVolumePercent, kMaximumVolumePercent};
 
 std::optional<int> number_value(std::string_view text, const NumberOption& option) {
     if (text.empty() || text.size() > 3) return std::nullopt;
@@ -31,69 +30,48 @@ std::optional<int> number_value(std::string_view text, const NumberOption& optio
     return value;
 }
 
-bool names(std::string_view argument, const NumberOption& option) {
-    return argument == option.name || (argument.substr(0, option.name.size()) == option.name &&
-                                       argument.substr(option.name.size(), 1) == "=");
-}
+constexpr OptionSpec kSpecs[] = {
+    {"--fullscreen", "", false},
+    {"--window", "", false},
+    {"--mute", "", false},
+    {kScale.name, kScale.needs, false},
+    {kVolume.name, kVolume.needs, false},
+};
 
-ParsedOptions refused(std::string problem) {
-    ParsedOptions parsed;
-    parsed.action = DesktopAction::kRefuse;
-    parsed.problem = "driftbox: " + std::move(problem);
-    return parsed;
-}
-
-// Reads the number of the option that `arguments[i]` names into `value`, and
-// moves i past it; or says what is wrong with it.
-std::optional<std::string> read_number(std::span<const std::string_view> arguments, std::size_t& i,
-                                       const NumberOption& option, int& value) {
-    const std::string_view argument = arguments[i];
-    std::string_view text;
-    if (argument == option.name) {
-        if (i + 1 == arguments.size()) return option.needs();
-        text = arguments[++i];
-    } else {
-        text = argument.substr(option.name.size() + 1);
-    }
+std::optional<std::string> read_number(std::string_view text, const NumberOption& option,
+                                       int& value) {
     const std::optional<int> number = number_value(text, option);
-    if (!number) return option.needs() + ", not '" + std::string(text) + "'";
+    if (!number) return std::string(option.needs) + ", not '" + std::string(text) + "'";
     value = *number;
     return std::nullopt;
 }
 
 }  // namespace
 
-ParsedOptions parse_desktop_options(std::span<const std::string_view> arguments) {
-    ParsedOptions parsed;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            parsed.action = DesktopAction::kShowHelp;
-            return parsed;
-        }
-        if (argument == "--version") {
-            parsed.action = DesktopAction::kShowVersion;
-            return parsed;
-        }
-        if (argument == "--fullscreen") {
-            parsed.options.fullscreen = true;
-        } else if (argument == "--window") {
-            parsed.options.fullscreen = false;
-        } else if (argument == "--mute") {
-            parsed.options.mute = true;
-        } else if (names(argument, kScale)) {
-            if (auto problem = read_number(arguments, i, kScale, parsed.options.scale)) {
-                return refused(*problem);
-            }
-        } else if (names(argument, kVolume)) {
-            if (auto problem = read_number(arguments, i, kVolume, parsed.options.volume)) {
-                return refused(*problem);
-            }
-        } else {
-            return refused("unknown option '" + std::string(argument) + "'");
-        }
+std::span<const OptionSpec> desktop_option_specs() {
+    return kSpecs;
+}
+
+std::optional<std::string> apply_desktop_option(DesktopOptions& options, const GivenOption& given) {
+    if (given.name == "--fullscreen") {
+        options.fullscreen = true;
+    } else if (given.name == "--window") {
+        options.window = true;
+    } else if (given.name == "--mute") {
+        options.mute = true;
+    } else if (given.name == kScale.name) {
+        return read_number(given.value, kScale, options.scale);
+    } else if (given.name == kVolume.name) {
+        options.volume_given = true;
+        return read_number(given.value, kVolume, options.volume);
     }
-    return parsed;
+    return std::nullopt;
+}
+
+std::optional<std::string> check_desktop_options(const DesktopOptions& options) {
+    if (options.fullscreen && options.window) return "--fullscreen and --window do not go together";
+    if (options.mute && options.volume_given) return "--mute and --volume do not go together";
+    return std::nullopt;
 }
 
 std::string desktop_usage() {
@@ -116,7 +94,7 @@ std::string desktop_keys() {
            "  Space                    rotate the piece\n"
            "  cursor right             drop the piece\n"
            "  Return                   pause; any key goes on\n"
-           "  S, then 0 to 5           give up the piece and choose the next shape\n"
+           "  s, then 0 to 5           give up the piece and choose the next shape\n"
            "  Esc                      abort the game\n"
            "  Ctrl+C                   quit at once\n"
            "keys on the title screen:\n"
@@ -125,6 +103,13 @@ std::string desktop_keys() {
            "  F2                       choose your own five control keys\n"
            "  Space                    play\n"
            "  Esc                      leave\n"
+           "keys in a replay (the window's title says where it stands):\n"
+           "  Space                    pause; Space again goes on\n"
+           "  Page Down                on to the next landing, shown paused\n"
+           "  Page Up                  back to the landing before, shown paused\n"
+           "  Tab                      play on to the next landing and pause there\n"
+           "  t                        take over: the game goes on under your keys\n"
+           "  Esc                      leave the replay\n"
            "at any time:\n"
            "  Alt+Enter                fullscreen or window\n";
 }

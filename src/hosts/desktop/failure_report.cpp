@@ -1,5 +1,7 @@
 #include "hosts/desktop/failure_report.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -16,6 +18,14 @@ void report_failure(std::ostream& out, const char* doing) {
     } catch (...) {
         out << "driftbox: stopped by an unexpected error\n";
     }
+}
+
+bool standard_output_written(std::ostream& out, std::ostream& err) {
+    out << std::flush;
+    if (out) return true;
+    const int error = errno;
+    err << "driftbox: cannot write to standard output: " << std::strerror(error) << '\n';
+    return false;
 }
 
 }  // namespace driftbox::platform

@@ -10,4 +10,8 @@ namespace driftbox::platform {
 // nothing that needs memory of its own.
 void report_failure(std::ostream& out, const char* doing);
 
+// Flushes what the program printed to stdout (`out`); when that failed (a full
+// device, a stream closed), says so in one line on `err` and returns false.
+bool standard_output_written(std::ostream& out, std::ostream& err);
+
 }  // namespace driftbox::platform

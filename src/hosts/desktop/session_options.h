@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "hosts/desktop/option_reader.h"
 
 namespace driftbox::platform {
 
@@ -13,25 +16,30 @@ enum class SessionMode { kPlay, kRecord, kReplay };
 // recorded one.
 struct SessionOptions {
     SessionMode mode = SessionMode::kPlay;
-    std::string path;
+    std::string path;        // "-": standard output (--record) or input (--replay)
     bool overwrite = false;  // --force: --record may write over an existing file
-    double speed = 1.0;      // --speed: the replay's pace, silent unless 1
-    bool headless = false;   // --headless: replay without a window, at full speed
+    bool speed_given = false;
+    double speed = 1.0;     // --speed: the replay's pace, silent unless 1
+    bool headless = false;  // --headless: replay without a window, at full speed
+    // --record with --replay: the session as replayed, and as played on by
+    // whoever takes it over, goes to this file.
+    std::optional<std::string> replay_record;
+    std::optional<std::size_t> from;       // --from N: start paused at landing N
+    std::optional<std::size_t> take_over;  // --take-over N: the keyboard is the player's there
+    bool landings = false;                 // --landings: --headless prints every landing
 };
 
 inline constexpr double kSlowestReplay = 0.1;
 inline constexpr double kFastestReplay = 1000.0;
 
-struct SplitOptions {
-    SessionOptions session;
-    std::vector<std::string_view> rest;  // the other options, for parse_desktop_options
-    std::string problem;                 // one line when refused
-};
-
-// Takes the session options out of the command line (without the program
-// name), read left to right like the others: from a -h, --help or --version
-// on, everything is left to them.
-SplitOptions take_session_options(std::span<const std::string_view> arguments);
+// The sessions' options.
+std::span<const OptionSpec> session_option_specs();
+// Sets one of them; or says, in one line without "driftbox: ", what is
+// wrong with it.
+std::optional<std::string> apply_session_option(SessionOptions& options, const GivenOption& given);
+// Options that belong with another (--force with --record, --speed with
+// --replay) and options that exclude each other.
+std::optional<std::string> check_session_options(const SessionOptions& options);
 
 // The lines --help prints about sessions.
 std::string session_usage();

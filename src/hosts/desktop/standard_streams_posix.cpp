@@ -10,7 +10,9 @@ void open_missing_standard_streams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // The lowest free number is this one, as those below it are open by now.
-        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        // Read-only even for output: what the program writes there fails, as
+        // it did to the closed stream, and says so where the program checks.
+        const int opened = open("/dev/null", O_RDONLY);
         if (opened >= 0 && opened != fd) {
             dup2(opened, fd);
             close(opened);

@@ -95,7 +95,8 @@ void catch_stop_signals() {
     expiry.sigev_signo = SIGALRM;
     g_have_timer = timer_create(CLOCK_MONOTONIC, &expiry, &g_last_resort) == 0;
     install(SIGALRM, &end_now);
-    for (int signal : {SIGINT, SIGTERM}) {
+    // SIGHUP: the terminal the program was started from closed.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         if (!ignored(signal)) install(signal, &note_stop);
     }
 }

@@ -11,10 +11,20 @@ namespace {
 
 // Unwinding takes a few milliseconds; the whole stop must take under 100.
 constexpr DWORD kLastResortMilliseconds = 50;
-// The exit codes a POSIX shell gives SIGINT and SIGTERM, so that scripts read
-// the same on every desktop.
-constexpr int kInterrupted = 130;
-constexpr int kTerminated = 143;
+// The exit codes a POSIX shell gives the signals they stand for, so that
+// scripts read the same on every desktop.
+int exit_code_for(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+            return 130;  // SIGINT
+        case CTRL_BREAK_EVENT:
+            return 131;  // SIGQUIT
+        case CTRL_CLOSE_EVENT:
+            return 129;  // SIGHUP
+        default:
+            return 143;  // SIGTERM: a logoff or shutdown
+    }
+}
 
 std::atomic<int> g_code{0};
 std::mutex g_wakeup_mutex;
@@ -24,7 +34,7 @@ void (*g_wakeup)() = nullptr;
 // ends the process; if it cannot (a stuck call to the window system), the
 // process ends here a short while later, as a POSIX build's timer ends it.
 BOOL WINAPI note_stop(DWORD event) {
-    const int code = event == CTRL_C_EVENT ? kInterrupted : kTerminated;
+    const int code = exit_code_for(event);
     int none = 0;
     if (!g_code.compare_exchange_strong(none, code)) return TRUE;
     {

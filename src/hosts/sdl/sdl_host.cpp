@@ -51,7 +51,7 @@ void push_quit() {
 }  // namespace
 
 SdlHost::Video::Video() {
-    // The program catches SIGINT and SIGTERM itself (stop_signals.h).
+    // The program catches its stop signals itself (stop_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     start_video();
     choose_window_surface();
@@ -108,6 +108,14 @@ SdlHost::SdlHost(const WindowOptions& options) {
 }
 
 SdlHost::~SdlHost() = default;
+
+void SdlHost::show_notice(const std::string& notice) {
+    set_title("DRIFTBOX: " + notice);
+}
+
+void SdlHost::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
 
 Nanoseconds SdlHost::now() {
     return monotonic_now() - origin_;

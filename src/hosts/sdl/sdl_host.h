@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "hosts/sdl/gamepad/gamepads.h"
 #include "hosts/sdl/key_mapping.h"
@@ -36,6 +37,11 @@ class SdlHost : public Host {
 
     // Tones go nowhere until an audio output is given.
     void set_audio(AudioOutput* audio) { audio_ = audio; }
+    // Shows one line the player must know of in the window's title, outside
+    // the game's picture, which stays as the game draws it.
+    void show_notice(const std::string& notice);
+    // The window's whole title, such as a replay's status line.
+    void set_title(const std::string& title);
 
     Nanoseconds now() override;
     double seconds_since_midnight_at_origin() override { return midnight_seconds_; }

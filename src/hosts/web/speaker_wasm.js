@@ -59,8 +59,11 @@ export function speakerNow(wasm, sampleRate, volumePercent) {
   return wrap(new WebAssembly.Instance(module, hostFunctions()), sampleRate, volumePercent);
 }
 
-// Later, for a main thread, which may not compile large modules at once.
+// Later, for a main thread, which may not compile large modules at once; the
+// compiled module comes along, for the audio thread to take.
 export async function speakerLater(wasm, sampleRate, volumePercent) {
   const module = wasm instanceof WebAssembly.Module ? wasm : await WebAssembly.compile(wasm);
-  return wrap(await WebAssembly.instantiate(module, hostFunctions()), sampleRate, volumePercent);
+  const speaker = wrap(await WebAssembly.instantiate(module, hostFunctions()), sampleRate, volumePercent);
+  speaker.module = module;
+  return speaker;
 }

@@ -1,8 +1,8 @@
-#include "hosts/desktop/command_line.h"
+#include "hosts/desktop/program_arguments.h"
 
 namespace driftbox::platform {
 
-std::vector<std::string> command_line_arguments(int argc, char** argv) {
+std::vector<std::string> program_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 

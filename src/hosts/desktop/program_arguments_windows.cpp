@@ -1,4 +1,4 @@
-#include "hosts/desktop/command_line.h"
+#include "hosts/desktop/program_arguments.h"
 
 #include <windows.h>
 // after windows.h, whose types it uses
@@ -18,7 +18,7 @@ std::string utf8(const wchar_t* text) {
 
 }  // namespace
 
-std::vector<std::string> command_line_arguments(int argc, char** argv) {
+std::vector<std::string> program_arguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
