@@ -13,6 +13,14 @@ if(NOT (WINE64_EXECUTABLE AND WINESERVER_EXECUTABLE))
                         "(tools/install-deps.sh test installs them)")
 endif()
 
+# What a player downloads, looked into without Wine.
+find_program(MINGW_OBJDUMP_EXECUTABLE x86_64-w64-mingw32-objdump REQUIRED)
+get_filename_component(WINDOWS_BUILD ${DRIFTBOX_WINDOWS_EXE} DIRECTORY)
+add_test(NAME Windows.TheZipHoldsOneProgramThatNeedsOnlyWindowsOwnLibraries
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/windows_package.sh ${DRIFTBOX_WINDOWS_EXE}
+                 ${WINDOWS_BUILD}/driftbox-${PROJECT_VERSION}-windows-x64.zip
+                 ${MINGW_OBJDUMP_EXECUTABLE} ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
+
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(WINE_DRIFTBOX ${CMAKE_BINARY_DIR}/driftbox-wine)
 set(WINE64 ${WINE64_EXECUTABLE})
