@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sessions under Wine: a game recorded by the Windows program to a path with
-# spaces and letters beyond ASCII replays headless as recorded, under Wine and
-# on Linux alike; and every session of the corpus replays headless under Wine
-# with the very report and exit code of the Linux program:
+# Under Wine: --version, --help and a refused line print as Linux's do, byte
+# for byte. A game recorded by the Windows program to a path with spaces and
+# letters beyond ASCII replays headless as recorded, under Wine and on Linux
+# alike; and every session given replays headless under Wine with the very
+# report and exit code of the Linux program:
 #   sessions.sh LINUX_DRIFTBOX ... WORK_DIR WINE_DRIFTBOX CORPUS_FILE...
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/session_steps.sh"
@@ -35,7 +36,21 @@ same_report() {
     [ "$linux" = "$wine" ] || fail "$1: stderr on Linux '$linux', under Wine '$wine'"
 }
 
+# Wine's server, once started, keeps the display it was started on: every
+# Wine program of the case runs on the case's own.
 start_x
+# --version, --help and a refused line print where they were asked for, as
+# Linux's do.
+for words in --version --help "--scale 9"; do
+    # shellcheck disable=SC2086
+    linux_code=0 && "$LINUX" $words >"$WORK/words-linux.out" 2>"$WORK/words-linux.err" || linux_code=$?
+    # shellcheck disable=SC2086
+    wine_code=0 && "$WINE" $words >"$WORK/words-wine.out" 2>"$WORK/words-wine.err" || wine_code=$?
+    [ "$wine_code" = "$linux_code" ] || fail "$words: exit code $wine_code under Wine, $linux_code on Linux"
+    cmp -s "$WORK/words-linux.out" "$WORK/words-wine.out" && cmp -s "$WORK/words-linux.err" "$WORK/words-wine.err" ||
+        fail "$words: under Wine the program printed $(head -c 300 "$WORK/words-wine.out" "$WORK/words-wine.err")"
+done
+
 mkdir -p "$WORK/My Sessions/Zoë's"
 session="$WORK/My Sessions/Zoë's/first game.session"
 session_w=$(windows_path "$session")

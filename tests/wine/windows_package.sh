@@ -34,8 +34,11 @@ named=$(sed -n 's/^\tDLL Name: //p' "$work/headers.txt")
 while read -r dll; do
     [[ $dll =~ $system ]] || grep -Eiq "$system" <<<"$dll" || fail "driftbox.exe needs $dll"
 done <<<"$named"
-"$objdump" -h "$exe" | grep -q " \.rsrc " || fail "driftbox.exe has no resources"
-strings -el "$exe" | grep -qx "DRIFTBOX, a falling-block game" || fail "no version information"
-strings "$exe" | grep -q "PerMonitorV2" || fail "no manifest"
+"$objdump" -h "$exe" >"$work/sections.txt"
+grep -q " \.rsrc " "$work/sections.txt" || fail "driftbox.exe has no resources"
+strings -el "$exe" >"$work/wide-strings.txt"
+strings "$exe" >"$work/strings.txt"
+grep -qx "DRIFTBOX, a falling-block game" "$work/wide-strings.txt" || fail "no version information"
+grep -q "PerMonitorV2" "$work/strings.txt" || fail "no manifest"
 echo "the zip: driftbox.exe ($(stat -c %s "$exe") bytes, needing only Windows' own libraries)," \
     "README.txt and three licences; $(stat -c %s "$zip") bytes"

@@ -43,7 +43,7 @@ function(driftbox_wine_e2e name script first)
                      ${DRIFTBOX_PSF_FONT} ${CMAKE_CURRENT_BINARY_DIR}/${name} ${ARGN})
     set_tests_properties(${name} PROPERTIES TIMEOUT 240 FIXTURES_REQUIRED wine_prefix
                                             RESOURCE_LOCK driftbox_e2e_window
-                                            ENVIRONMENT "E2E_AFTER=${WINE_DRIFTBOX} --stop")
+                                            ENVIRONMENT "E2E_BEFORE=${WINE_DRIFTBOX} --stop;E2E_AFTER=${WINE_DRIFTBOX} --stop")
 endfunction()
 
 driftbox_wine_e2e(Wine.TheNoticeAndTitleArePixelForPixelThoseOfLinux wine/same_picture.sh
