@@ -92,7 +92,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
     SDL_ShowWindow(window_.get());
     presenter_ = std::make_unique<WindowPresenter>(
         window_.get(), opened.through_x ? X11ImageOutput::for_window(window_.get()) : nullptr);
-    presenter_->clear_window();
+    presenter_->make_surface(wayland_video_driver());
     check_window_size();
 
     // The game has no use for the mouse; its events would only wake waits.
@@ -230,6 +230,8 @@ void SdlHost::pump_events(KeyBuffer& keys) {
 
 Nanoseconds SdlHost::next_present(const VgaDisplay& display) const {
     if (minimised_ || !presenter_->needs_present(display)) return kNever;
+    // The screen shows no picture of the window until it is put back.
+    if (presenter_->exposed()) return 0;
     return last_present_ + frame_period_;
 }
 

@@ -95,6 +95,11 @@ bool x11_video_driver() {
     return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
+bool wayland_video_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
 bool video_driver_has_no_input() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr &&

@@ -16,8 +16,9 @@ void start_video();
 // with a renderer, as it would anyway. To be called after start_video.
 void choose_window_surface();
 
-// Whether the video driver started is SDL's X11 driver.
+// Whether the video driver started is SDL's X11 driver, or its Wayland one.
 bool x11_video_driver();
+bool wayland_video_driver();
 
 // Whether the video driver started is one that shows nothing and has no input
 // of its own: SDL's offscreen or dummy driver, chosen in SDL_VIDEODRIVER.

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/sdl/picture_flush.h"
+#include "hosts/sdl/picture_hand_over.h"
 
 namespace driftbox::platform {
 
@@ -22,24 +22,14 @@ WindowPresenter::~WindowPresenter() {
     if (staging_ != nullptr) SDL_FreeSurface(staging_);
 }
 
-void WindowPresenter::clear_window() {
-    if (through_x_) {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window_, &width, &height);
-        SDL_Surface* canvas = staging_for(width, height);
-        if (canvas == nullptr) return;
-        SDL_FillRect(canvas, nullptr, 0);
-        const SDL_Rect whole{0, 0, width, height};
-        through_x_->put(static_cast<const std::uint32_t*>(canvas->pixels), canvas->pitch / 4,
-                        &whole, 1);
-        return;
-    }
+void WindowPresenter::make_surface(bool black_first) {
+    if (through_x_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         const std::string problem = *SDL_GetError() != '\0' ? SDL_GetError() : "no window surface";
         throw std::runtime_error("cannot show a picture on this display (SDL: " + problem + ")");
     }
+    if (!black_first) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     let_the_picture_go();
