@@ -105,6 +105,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build-bench --target driftbox driftbox_bench driftbox_minimal_window -j $(JOBS)
 	./bench/run_bench.sh build-bench
+	./bench/records_bench.sh build-bench
 
 # The Debian package, built by Debian's tools in build-deb/ (the tree stays
 # clean), checked with lintian and installed into a throwaway root.

@@ -86,18 +86,19 @@ class SoakHost : public driftbox::fuzz::GameCountingHost {
         checker_ = &checker;
     }
 
-    void deliver_events(Nanoseconds now, const driftbox::platform::VgaDisplay& display,
-                        driftbox::platform::KeyBuffer& keys) override {
+    void deliver_events(Nanoseconds now, bool reads_keys,
+                        const driftbox::platform::VgaDisplay& display,
+                        driftbox::platform::KeyInbox& keys) override {
         const bool game_shown = display.mode().number == 13;
         if (was_in_game_ && !game_shown) game_ended(now);
         was_in_game_ = game_shown;
         top_up(display, keys);
-        GameCountingHost::deliver_events(now, display, keys);
+        GameCountingHost::deliver_events(now, reads_keys, display, keys);
     }
 
     void wait_until(Nanoseconds deadline, bool wake_on_key,
                     const driftbox::platform::VgaDisplay& display,
-                    driftbox::platform::KeyBuffer& keys) override {
+                    driftbox::platform::KeyInbox& keys) override {
         top_up(display, keys);
         GameCountingHost::wait_until(deadline, wake_on_key, display, keys);
     }
@@ -110,8 +111,8 @@ class SoakHost : public driftbox::fuzz::GameCountingHost {
     // One key at a time, made once the program has read the one before it, so
     // that the aim below follows the game as it is.
     void top_up(const driftbox::platform::VgaDisplay& display,
-                const driftbox::platform::KeyBuffer& keys) {
-        if (keys_pending() == 0 && keys.empty()) {
+                const driftbox::platform::KeyInbox& keys) {
+        if (keys_pending() == 0 && keys.empty() && program_->machine.keys().empty()) {
             // Mostly keys a few tens of milliseconds apart, now and then a pause.
             const bool pause = std::uniform_int_distribution<int>(0, 19)(random_) == 0;
             const double mean_ms = pause ? 2000 : 70;

@@ -45,9 +45,16 @@ target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftb
                                           driftbox_desktop_process ${DRIFTBOX_SDL2}
                                           ${WINDOW_SYSTEM_LIBRARIES})
 
+# The kept settings and records joined to the game.
+add_library(driftbox_kept STATIC src/main/desktop_keeping.cpp src/main/kept_settings.cpp
+    src/main/record_check.cpp src/main/record_keeper.cpp src/main/records_listing.cpp
+    src/main/records_table.cpp)
+target_link_libraries(driftbox_kept PUBLIC driftbox_recorded driftbox_keep driftbox_headless
+                                           driftbox_desktop_process)
+
 add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp
     src/main/headless_replay.cpp src/main/replay_file.cpp)
-target_link_libraries(driftbox PRIVATE driftbox_recorded driftbox_sdl driftbox_headless)
+target_link_libraries(driftbox PRIVATE driftbox_kept driftbox_sdl)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 if(WIN32)

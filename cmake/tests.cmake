@@ -9,14 +9,23 @@ include(GoogleTest)
 # The unit tests mirror src/: tests/machine, tests/sound, ... and
 # tests/game for the game's folders.
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/machine/*.cpp tests/sound/*.cpp
-    tests/picture/*.cpp tests/session/*.cpp tests/hosts/*.cpp tests/game/*.cpp)
+    tests/picture/*.cpp tests/session/*.cpp tests/keep/*.cpp tests/main/*.cpp tests/hosts/*.cpp
+    tests/game/*.cpp)
+# The out-of-memory tests are a program of their own (below); the kept
+# records' tests need the desktop program's pieces.
+list(FILTER TEST_SOURCES EXCLUDE REGEX "tests/main/out_of_memory_test\\.cpp$")
+if(NOT DRIFTBOX_DESKTOP)
+    list(FILTER TEST_SOURCES EXCLUDE REGEX "tests/main/")
+endif()
 add_executable(driftbox_tests ${TEST_SOURCES})
 target_include_directories(driftbox_tests PRIVATE tests)
+# Recorded sessions the tests replay, in the source tree.
+target_compile_definitions(driftbox_tests PRIVATE DRIFTBOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(driftbox_tests PRIVATE driftbox_recorded driftbox_headless driftbox_png driftbox_sound
                                              driftbox_picture driftbox_browser_keys
-                                             GTest::gtest_main)
+                                             driftbox_keep GTest::gtest_main)
 if(DRIFTBOX_DESKTOP)
-    target_link_libraries(driftbox_tests PRIVATE driftbox_sdl driftbox_desktop_process)
+    target_link_libraries(driftbox_tests PRIVATE driftbox_sdl driftbox_desktop_process driftbox_kept)
     target_compile_definitions(driftbox_tests PRIVATE DRIFTBOX_HAVE_SDL=1)
 endif()
 gtest_discover_tests(driftbox_tests DISCOVERY_TIMEOUT 60)

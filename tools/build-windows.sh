@@ -29,10 +29,16 @@ if [ "$(cat "$prefix/.version" 2>/dev/null)" != "$version" ]; then
     echo "$version" >"$prefix/.version"
 fi
 
+# xxHash is a header alone: Debian's, copied to a folder of its own, as the
+# cross build must not look into this system's /usr/include.
+mkdir -p "$dir/xxhash"
+cp /usr/include/xxhash.h "$dir/xxhash/"
+
 cmake -S . -B "$dir/native" -DCMAKE_BUILD_TYPE=Release -DDRIFTBOX_DESKTOP=OFF >/dev/null
 cmake --build "$dir/native" --target psf_to_cpp make_icon -j "$jobs"
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DDRIFTBOX_SDL2_LICENSE="$PWD/$source_dir/LICENSE.txt" -DDRIFTBOX_PNG=OFF \
+    -DXXHASH_INCLUDE_DIR="$PWD/$dir/xxhash" \
     -DDRIFTBOX_FONT_TOOL="$PWD/$dir/native/psf_to_cpp" \
     -DDRIFTBOX_ICON_TOOL="$PWD/$dir/native/make_icon" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -7,19 +7,21 @@ cd "$(dirname "$0")/../src"
 
 # The game (state to app) sees the machine alone; the pieces around the
 # machine (sound, picture, session) see only the machine; the hosts see those
-# four; main joins a host to the game and may use everything.
+# four; keep (the desktop's kept files) sees the machine and sessions; main
+# joins a host to the game and may use everything.
 declare -A may_use=(
     [machine]="machine"
     [sound]="machine sound"
     [picture]="machine picture"
     [session]="machine session"
+    [keep]="machine session keep"
     [hosts]="machine sound picture session hosts"
     [state]="machine state"
     [present]="machine state present"
     [play]="machine state present play"
     [screens]="machine state present play screens"
     [app]="machine state present play screens app"
-    [main]="machine sound picture session hosts state present play screens app main"
+    [main]="machine sound picture session keep hosts state present play screens app main"
 )
 # Within hosts/, each host is a room of its own: only the desktop host uses
 # its process's pieces.

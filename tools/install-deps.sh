@@ -6,7 +6,7 @@
 # build-windows), once, for the Windows program to be built with.
 set -euo pipefail
 
-common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev fonts-spleen gzip)
+common=(g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev libxxhash-dev fonts-spleen gzip)
 # The browser build: emscripten, Node.js for emcc, the site's tool and the
 # page's test tools, esbuild to minify the page's scripts.
 web=(emscripten nodejs npm esbuild)
@@ -25,7 +25,7 @@ windows_test=(wine wine64 unzip)
 wayland_test=(weston libegl1 libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo)
 case "${1:-play}" in
     play) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}" "${big_endian[@]}"
+    test) wanted=("${common[@]}" libgtest-dev strace xvfb xdotool x11-apps evilwm xfonts-base "${web[@]}" chromium "${fuzz[@]}" "${validators[@]}" "${big_endian[@]}"
                   "${windows[@]}" "${windows_test[@]}" "${wayland_test[@]}") ;;
     bench) wanted=("${common[@]}" xvfb libxtst-dev "${windows[@]}" "${windows_test[@]}" "${wayland_test[@]}") ;;
     web) wanted=("${common[@]}" "${web[@]}") ;;

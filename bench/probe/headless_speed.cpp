@@ -19,16 +19,16 @@ class DroppingHost : public platform::HeadlessHost {
   public:
     void watch(const Program& program) { program_ = &program; }
 
-    void deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override {
+    void deliver_events(platform::Nanoseconds now, bool reads_keys,
+                        const platform::VgaDisplay& display, platform::KeyInbox& keys) override {
         if (program_ != nullptr && display.mode().number == 13) {
             const FallingPiece& piece = program_->piece;
             if (piece.pixel_x < last_pixel_x_ - 1 && piece.steerable != 0) {
-                keys.push(extended_key(key_codes::kRight));
+                keys.push(extended_key(key_codes::kRight), now);
             }
             last_pixel_x_ = piece.pixel_x;
         }
-        HeadlessHost::deliver_events(now, display, keys);
+        HeadlessHost::deliver_events(now, reads_keys, display, keys);
     }
 
   private:

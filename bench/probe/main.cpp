@@ -35,6 +35,7 @@
 #include "headless_speed.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/sdl_host.h"
+#include "key_lag.h"
 #include "key_sender.h"
 #include "limit_programs.h"
 #include "machine/machine.h"
@@ -127,9 +128,11 @@ int session(pid_t xvfb) {
         const double frame_ms = host_frame_ms(window);
         results.add("host.frame_ms", frame_ms);
         const KeySender keys(x_window(window));
+        KeyLag lag(game.host.origin());
+        game.machine.watch_session(&lag);
         std::thread script([&] {
             try {
-                run_session_script(game.recording, keys, xvfb, frame_ms, results);
+                run_session_script(game.recording, keys, lag, xvfb, frame_ms, results);
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "driftbox_bench: %s\n", error.what());
                 std::_Exit(3);
@@ -137,6 +140,8 @@ int session(pid_t xvfb) {
         });
         play(game.program);
         script.join();
+        game.machine.watch_session(nullptr);
+        lag.report(results);
         report_after_silence(sound, game.recording.snapshot(), results);
     }
     return 0;

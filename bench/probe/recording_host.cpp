@@ -29,8 +29,7 @@ bool RecordingHost::wait_for(const std::function<bool(const State&)>& done,
     return changed_.wait_for(lock, limit, [&] { return done(state_); });
 }
 
-void RecordingHost::observe(const platform::VgaDisplay& display, const platform::KeyBuffer& keys,
-                            bool steps) {
+void RecordingHost::observe(const platform::VgaDisplay& display, bool steps) {
     display_ = &display;
     const std::lock_guard lock(mutex_);
     // The script waits on what is recorded here; it is told only when
@@ -39,8 +38,8 @@ void RecordingHost::observe(const platform::VgaDisplay& display, const platform:
     const FallingPiece* piece = program_ != nullptr ? &program_->piece : nullptr;
     // A key taken since the last call has had its effect drawn by now: the game
     // acts on a key before it reads anything again.
-    for (std::size_t taken = keys_after_call_ > keys.size() ? keys_after_call_ - keys.size() : 0;
-         taken > 0 && !pressed_.empty(); --taken) {
+    const std::size_t taken_now = program_ != nullptr ? program_->machine.keys().taken() : 0;
+    for (std::size_t taken = taken_now - keys_taken_; taken > 0 && !pressed_.empty(); --taken) {
         const long long pressed = pressed_.front();
         pressed_.pop_front();
         ++state_.keys_taken;
@@ -65,16 +64,12 @@ void RecordingHost::observe(const platform::VgaDisplay& display, const platform:
         last_pixel_y_ = piece->pixel_y;
         last_first_index_ = piece->first_index;
     }
+    keys_taken_ = taken_now;
     if (piece != nullptr) {
         last_row_ = piece->row;
         last_rotation_ = piece->rotation_offset;
     }
     if (recorded) changed_.notify_all();
-}
-
-void RecordingHost::after_call(const platform::KeyBuffer& keys) {
-    const std::lock_guard lock(mutex_);
-    keys_after_call_ = keys.size();
 }
 
 void RecordingHost::presented() {
@@ -93,18 +88,17 @@ void RecordingHost::presented() {
     if (effects_.size() != before) changed_.notify_all();
 }
 
-void RecordingHost::deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
-                                   platform::KeyBuffer& keys) {
-    observe(display, keys, true);
-    inner_.deliver_events(now, display, keys);
-    after_call(keys);
+void RecordingHost::deliver_events(platform::Nanoseconds now, bool reads_keys,
+                                   const platform::VgaDisplay& display, platform::KeyInbox& keys) {
+    observe(display, true);
+    inner_.deliver_events(now, reads_keys, display, keys);
 }
 
 void RecordingHost::wait_until(platform::Nanoseconds deadline, bool wake_on_key,
-                               const platform::VgaDisplay& display, platform::KeyBuffer& keys) {
+                               const platform::VgaDisplay& display, platform::KeyInbox& keys) {
     // A wait may be the drawing's cost being slept off before the step's
     // first delivery of events; the step is timed there.
-    observe(display, keys, false);
+    observe(display, false);
     if (deadline == platform::kNever && wake_on_key && keys.empty()) {
         {
             const std::lock_guard lock(mutex_);
@@ -115,7 +109,6 @@ void RecordingHost::wait_until(platform::Nanoseconds deadline, bool wake_on_key,
         if (idle_action_) idle_action_();
     }
     inner_.wait_until(deadline, wake_on_key, display, keys);
-    after_call(keys);
 }
 
 void RecordingHost::play(const platform::Tone& tone) {

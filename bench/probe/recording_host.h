@@ -71,10 +71,10 @@ class RecordingHost : public platform::Host {
     double seconds_since_midnight_at_origin() override {
         return inner_.seconds_since_midnight_at_origin();
     }
-    void deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override;
+    void deliver_events(platform::Nanoseconds now, bool reads_keys,
+                        const platform::VgaDisplay& display, platform::KeyInbox& keys) override;
     void wait_until(platform::Nanoseconds deadline, bool wake_on_key,
-                    const platform::VgaDisplay& display, platform::KeyBuffer& keys) override;
+                    const platform::VgaDisplay& display, platform::KeyInbox& keys) override;
     void play(const platform::Tone& tone) override;
 
   private:
@@ -84,8 +84,7 @@ class RecordingHost : public platform::Host {
         Phase phase;
     };
 
-    void observe(const platform::VgaDisplay& display, const platform::KeyBuffer& keys, bool steps);
-    void after_call(const platform::KeyBuffer& keys);
+    void observe(const platform::VgaDisplay& display, bool steps);
     void presented();
 
     platform::SdlHost& inner_;
@@ -99,7 +98,7 @@ class RecordingHost : public platform::Host {
     Phase phase_ = Phase::kNone;
     std::deque<long long> pressed_;
     std::vector<PendingEffect> effects_;
-    std::size_t keys_after_call_ = 0;
+    std::size_t keys_taken_ = 0;  // by the program, when last observed
     int last_pixel_x_ = -1;
     int last_pixel_y_ = -1;
     int last_first_index_ = -1;

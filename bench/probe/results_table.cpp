@@ -183,6 +183,39 @@ bool print_results_table(const std::string& path) {
         nullptr);
     add("Input latency, in play: 99th percentile (note 1)", "(reported)", "latency.play.p99",
         frames, nullptr);
+    {
+        Row row{"Keys: reached the key buffer before their press",
+                "none",
+                "not measured",
+                "no",
+                "",
+                ""};
+        if (has("keys.early") && has("keys.pressed") && has("keys.lag_least_ms")) {
+            const std::vector<double>& least = runs["keys.lag_least_ms"];
+            const double earliest = *std::min_element(least.begin(), least.end());
+            const double early = sum_of(runs["keys.early"]);
+            row.measured = format("%.0f of %.0f", early, sum_of(runs["keys.pressed"])) +
+                           format(earliest < 0 ? " (the earliest %.2f ms before its press)"
+                                               : " (the earliest %.2f ms after its press)",
+                                  std::abs(earliest));
+            row.met = early == 0 ? "yes" : "no";
+        }
+        rows.push_back(row);
+    }
+    {
+        Row row{"Keys: press to key buffer, in the game's time (note 2)",
+                "(reported)",
+                "not measured",
+                "-",
+                "",
+                ""};
+        if (has("keys.lag_median_ms") && has("keys.lag_worst_ms")) {
+            const std::vector<double>& worst = runs["keys.lag_worst_ms"];
+            row.measured = format("median %.2f ms, worst %.2f ms", median("keys.lag_median_ms"),
+                                  *std::max_element(worst.begin(), worst.end()));
+        }
+        rows.push_back(row);
+    }
     add(
         "Sound: worst tone length error (sweeps)", "<= 1 sample", "sound.length_error",
         [](double v) { return format("%.2f samples of %.2f", v, kToneSamples); },
@@ -304,7 +337,9 @@ bool print_results_table(const std::string& path) {
         "only opens a window and fills it once, timed the same way, by a watcher started before "
         "either.\nNote 1: in play a key is read at the piece's next "
         "pixel step, by design, so play latency is reported but the goal is judged on the title "
-        "screen.\n",
+        "screen.\nNote 2: from the moment the bench's X connection sends the press; a key "
+        "reaches the buffer at the game's first look for keys once its time has reached the "
+        "moment the host took the key in, which in play is the next pixel step (28.5 ms).\n",
         count("cpu.title"), count("startup.ms"), count("headless.speed"), count("seek.back_ms"),
         frame_ms);
     return true;

@@ -53,13 +53,13 @@ class TimedWindow : public platform::Host {
     double seconds_since_midnight_at_origin() override {
         return window_.seconds_since_midnight_at_origin();
     }
-    void deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override {
+    void deliver_events(platform::Nanoseconds now, bool reads_keys,
+                        const platform::VgaDisplay& display, platform::KeyInbox& keys) override {
         note();
-        window_.deliver_events(now, display, keys);
+        window_.deliver_events(now, reads_keys, display, keys);
     }
     void wait_until(platform::Nanoseconds deadline, bool wake_on_key,
-                    const platform::VgaDisplay& display, platform::KeyBuffer& keys) override {
+                    const platform::VgaDisplay& display, platform::KeyInbox& keys) override {
         note();
         window_.wait_until(deadline, wake_on_key, display, keys);
     }

@@ -28,9 +28,14 @@ constexpr int kPacingDelay = 2;
 
 class Script {
   public:
-    Script(RecordingHost& host, const KeySender& keys, pid_t xvfb, double frame_ms,
+    Script(RecordingHost& host, const KeySender& keys, KeyLag& lag, pid_t xvfb, double frame_ms,
            Results& results)
-        : host_(host), keys_(keys), xvfb_(xvfb), frame_ms_(frame_ms), results_(results) {}
+        : host_(host),
+          keys_(keys),
+          lag_(lag),
+          xvfb_(xvfb),
+          frame_ms_(frame_ms),
+          results_(results) {}
 
     void run() {
         next_idle("the start-up notice");
@@ -66,7 +71,10 @@ class Script {
 
   private:
     void press(const std::string& key) {
-        keys_.send(key, [this](long long clock) { host_.key_pressed(clock); });
+        keys_.send(key, [this](long long clock) {
+            host_.key_pressed(clock);
+            lag_.pressed(clock);
+        });
     }
 
     void expect(bool reached, const std::string& what) const {
@@ -218,6 +226,7 @@ class Script {
 
     RecordingHost& host_;
     const KeySender& keys_;
+    KeyLag& lag_;
     pid_t xvfb_;
     double frame_ms_;
     Results& results_;
@@ -245,9 +254,9 @@ std::vector<double> pacing_intervals_ms(const std::vector<PieceStep>& steps) {
     return intervals;
 }
 
-void run_session_script(RecordingHost& host, const KeySender& keys, pid_t xvfb, double frame_ms,
-                        Results& results) {
-    Script(host, keys, xvfb, frame_ms, results).run();
+void run_session_script(RecordingHost& host, const KeySender& keys, KeyLag& lag, pid_t xvfb,
+                        double frame_ms, Results& results) {
+    Script(host, keys, lag, xvfb, frame_ms, results).run();
 }
 
 }  // namespace driftbox::bench

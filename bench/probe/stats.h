@@ -6,10 +6,14 @@
 
 namespace driftbox::bench {
 
-inline double mean_of(const std::vector<double>& values) {
+inline double sum_of(const std::vector<double>& values) {
     double sum = 0;
     for (double v : values) sum += v;
-    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+    return sum;
+}
+
+inline double mean_of(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : sum_of(values) / static_cast<double>(values.size());
 }
 
 inline double deviation_of(const std::vector<double>& values) {

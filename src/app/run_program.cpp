@@ -8,25 +8,36 @@
 #include "screens/exit_advert.h"
 #include "screens/startup_notice.h"
 #include "screens/title_screen.h"
+#include "state/play_observer.h"
 #include "state/program.h"
 
 namespace driftbox {
 
+namespace {
+
+// Out of line: start-up waits for keys, and code in the functions that wait
+// costs more in the browser's build.
+[[gnu::noinline]] void take_starting_keys(Program& program) {
+    program.control_keys = program.starting.control_keys;
+}
+
+}  // namespace
+
 void start_up(Program& program) {
-    program.settings.rogue_pieces = 1;
+    program.settings.rogue_pieces = program.starting.rogue_pieces;
     program.machine.clear_screen();
     startup_notice(program);
     program.pacing.busy_wait_rounds = 1000;
-    program.control_keys = ControlKeys{};
+    take_starting_keys(program);
     probe_retrace(program);
     enter_game_screen(program);
-    program.geometry.cell_width = 14;
-    program.geometry.cell_height = 14;
+    program.geometry.cell_width = program.starting.object_size;
+    program.geometry.cell_height = program.starting.object_size;
     derive_geometry(program);
     program.wall_style = 1;
     program.shape_count = 6;
     load_shape_table(program);
-    program.high_score = 0;
+    program.high_score = program.starting.high_score;
 }
 
 void main_loop(Program& program) {
@@ -34,8 +45,10 @@ void main_loop(Program& program) {
         title_screen(program);
         if (program.last_key == ordinary_key(key_codes::kEscape)) break;
         program.score = 0;
+        if (program.observer) program.observer->game_started(program);
         new_game(program);
         play_game(program);
+        if (program.observer) program.observer->game_ended(program);
         if (program.high_score < program.score) program.high_score = program.score;
     }
 }

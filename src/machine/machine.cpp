@@ -15,20 +15,21 @@ namespace {
 // far ahead of the host's clock; smaller leads are carried, which keeps the
 // pace exact on average without a sleep after every blit.
 constexpr Nanoseconds kLeadBeforeSleep = 2'000'000;
-// Below this a poll's sleep is not worth a wake of the host.
-constexpr Nanoseconds kShortestSleep = 250'000;
 // A run that has not polled the keys reads only what emulated time alone
-// decides (the clock, the retrace): nothing from outside can reach it, so its
-// sleeps need not wake the host while emulated time stays at most this far
-// ahead of the host's clock. A wait of two 14.27 ms frames then wakes the host
-// once, at its end, rather than at each frame.
+// decides (the clock, the retrace): nothing from outside can reach it, so it
+// need not wake the host for a deadline that lies at most this far ahead of
+// the host's clock. A wait of two 14.27 ms frames then wakes the host once, at
+// its end, rather than at each frame.
 constexpr Nanoseconds kLongestRunOn = 20'000'000;
 }  // namespace
 
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(options) {
+    // Within the day, a leap second's too, so that the clock a session writes
+    // down gives the offset back (replay_session).
     const double seconds = host_.seconds_since_midnight_at_origin();
     midnight_offset_ =
-        static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9));
+        std::min(static_cast<Nanoseconds>(std::llround(std::clamp(seconds, 0.0, 86400.0) * 1e9)),
+                 kNanosecondsPerDay - 1);
     // Emulated time starts where the host's clock stands, and its moments are
     // the host's while nothing runs late: a host may match the deadlines it
     // is given with the tones it was given.
@@ -48,7 +49,10 @@ void Machine::replay_session(SessionPlayback& playback) {
     start_ = playback.start_moment();
     now_ = start_;
     mode_start_ = start_;
-    midnight_offset_ = playback.clock_at_start() - start_;
+    // The clock at the start is taken modulo a day: one less than the start
+    // moment means the host's origin lay before that midnight.
+    const Nanoseconds offset = (playback.clock_at_start() - start_) % kNanosecondsPerDay;
+    midnight_offset_ = offset < 0 ? offset + kNanosecondsPerDay : offset;
     anchor_ = host_.now() - start_;
 }
 
@@ -69,7 +73,7 @@ void Machine::settle() {
     now_ += work_debt_;
     work_debt_ = 0;
     if (-host_lag() > kLeadBeforeSleep) {
-        host_.wait_until(now_ + anchor_, false, display_, host_keys());
+        host_.wait_until(now_ + anchor_, false, display_, inbox_);
     }
 }
 
@@ -88,20 +92,30 @@ void Machine::jump_to(const Checkpoint& at, Nanoseconds to) {
     if (watcher_ != nullptr) watcher_->time_jumped(at, to);
 }
 
-void Machine::look_outside() {
+void Machine::look_outside(bool reads_keys) {
     const Checkpoint here = next_checkpoint();
+    bool jumped = false;
     if (playback_ != nullptr) {
         const Nanoseconds to = playback_->jump_at(here);
         if (to > now_) jump_to(here, to);
     } else {
         const Nanoseconds lag = host_lag();
-        if (lag > kLongestLag) jump_to(here, now_ + lag);
+        jumped = lag > kLongestLag;
+        if (jumped) jump_to(here, now_ + lag);
     }
-    host_.deliver_events(now_, display_, host_keys());
+    host_.deliver_events(now_, reads_keys, display_, inbox_);
     if (playback_ != nullptr) {
-        // Keys typed into the window during a replay go nowhere.
-        while (!typed_during_replay_.empty()) typed_during_replay_.pop();
+        // Keys typed into the window during a replay go nowhere. A recording
+        // may have keys at a jump's own checkpoint: older writers put there
+        // the keys that came in with the jump.
+        inbox_.clear();
         playback_->deliver_keys(here, keys_);
+    } else if (!jumped) {
+        // Each key once emulated time has reached the moment it came in: a
+        // machine behind its host's clock takes no key before it was pressed.
+        // The keys that come in with a jump wait for the next look, whose
+        // checkpoint is at the moment jumped to, where they reach the buffer.
+        inbox_.deliver(now_ + anchor_, keys_);
     }
     if (watcher_ != nullptr) {
         for (const KeyArrival& arrival : keys_.take_arrivals()) {
@@ -227,11 +241,12 @@ std::int64_t Machine::poll(Poll kind) {
     // wait_for_change): it must not come earlier than the moment it stands for.
     if (!in_run_ || (kind == kPollKeys && !run_[kPollKeys].polled)) settle();
     in_run_ = true;
-    look_outside();
+    const bool reads_keys = kind == kPollKeys;
+    look_outside(reads_keys);
     if (options_.poll_step > 0) {
         spend_poll_time(kind);
     } else if (nothing_can_be_new(kind)) {
-        wait_for_change();
+        wait_for_change(reads_keys);
     }
     const std::int64_t value = reading(kind);
     Reading& read = run_[kind];
@@ -258,10 +273,10 @@ void Machine::spend_poll_time(Poll kind) {
     const int doublings = std::min(read.repeats - 1, 40);
     const Nanoseconds step = std::min(options_.poll_step, Nanoseconds{1} << doublings);
     // A key comes at its own time, not at the end of the step it falls in.
-    sleep_until(now_ + step, run_[kPollKeys].polled);
+    sleep_until(now_ + step, run_[kPollKeys].polled, kind == kPollKeys);
 }
 
-void Machine::wait_for_change() {
+void Machine::wait_for_change(bool reads_keys) {
     Nanoseconds deadline = kNever;
     if (run_[kPollClock].polled) {
         deadline = std::min(deadline, next_clock_tick(since_midnight()) - midnight_offset_);
@@ -275,35 +290,37 @@ void Machine::wait_for_change() {
     if (deadline == kNever && !wake_on_key) {
         throw std::logic_error("the program polls a reading that can never change");
     }
-    // Waking a host for a span this short (the end of a 64 us retrace pulse)
-    // costs more than the span, and a run that cannot see the keys has no use
-    // for a wake that ends within kLongestRunOn: emulated time runs on past the
-    // host's clock instead, as it does for drawing, and the next sleep that
-    // wakes the host gives the lead back. What the game reads is the same
-    // either way.
-    const Nanoseconds longest_run_on = wake_on_key ? kShortestSleep : kLongestRunOn;
-    if (playback_ == nullptr && deadline != kNever &&
-        deadline + anchor_ - host_.now() <= longest_run_on) {
+    // A run that cannot see the keys does not wake the host for a deadline at
+    // most kLongestRunOn ahead of the host's clock (the lead emulated time then
+    // has over it, whatever the length of the sleep): emulated time runs on to
+    // it instead, as it does for drawing, and the next sleep that wakes the
+    // host gives the lead back. What the game reads is the same either way. A
+    // run that polls the keys always sleeps: a key may end it.
+    if (!wake_on_key && playback_ == nullptr && deadline + anchor_ - host_.now() <= kLongestRunOn) {
         now_ = std::max(now_, deadline);
-        look_outside();
+        look_outside(false);
         return;
     }
-    sleep_until(deadline, wake_on_key);
+    sleep_until(deadline, wake_on_key, reads_keys);
 }
 
-void Machine::sleep_until(Nanoseconds deadline, bool wake_on_key) {
+void Machine::sleep_until(Nanoseconds deadline, bool wake_on_key, bool reads_keys) {
     if (playback_ != nullptr) {
         deadline = playback_->wait_deadline(now_, deadline, wake_on_key);
         wake_on_key = false;
+    } else if (wake_on_key && !inbox_.empty()) {
+        // A key handed over already wakes no host again: the sleep ends at the
+        // moment it came in.
+        deadline = std::min(deadline, inbox_.next() - anchor_);
     }
     host_.wait_until(deadline == kNever ? kNever : deadline + anchor_, wake_on_key, display_,
-                     host_keys());
+                     inbox_);
     // A real host wakes late, at times by more than the 64 us of a retrace
     // pulse, and the game would never see it. A tight loop on the PC reads the
     // new value the moment it comes, so a late wake reads at the deadline.
     // A key ends the sleep at the moment the host brought it in.
     now_ = std::max(now_, std::min(host_.now() - anchor_, deadline));
-    look_outside();
+    look_outside(reads_keys);
 }
 
 void Machine::play_tone(double frequency, double length_ticks) {
@@ -311,7 +328,7 @@ void Machine::play_tone(double frequency, double length_ticks) {
     settle();
     bool follows = false;
     if (any_tone_ && now_ <= tone_end_) {
-        if (now_ < tone_end_) host_.wait_until(tone_end_ + anchor_, false, display_, host_keys());
+        if (now_ < tone_end_) host_.wait_until(tone_end_ + anchor_, false, display_, inbox_);
         // The next tone starts exactly where this one ends, so tones queued one
         // after another sound without a gap.
         now_ = tone_end_;

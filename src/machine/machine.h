@@ -8,6 +8,7 @@
 #include "machine/checkpoint.h"
 #include "machine/host.h"
 #include "machine/keyboard/key_buffer.h"
+#include "machine/keyboard/key_inbox.h"
 #include "machine/keyboard/key_string.h"
 #include "machine/random_generator.h"
 #include "machine/timing.h"
@@ -86,7 +87,10 @@ inline constexpr Nanoseconds kLongestLag = 250'000'000;
 //
 // A real host that wakes late does not move emulated time on, so every
 // reading is taken at the emulated instant it belongs to, the 64 us retrace
-// pulse a sleep woke for included (see kLongestLag).
+// pulse a sleep woke for included (see kLongestLag). Nor does a key: one the
+// host hands over reaches the buffer once emulated time has reached the moment
+// it came in (KeyInbox), so a machine behind its host's clock never takes a
+// key before it was pressed, and a sleep for a key ends at that moment.
 class Machine {
   public:
     explicit Machine(Host& host, MachineOptions options = {});
@@ -136,9 +140,10 @@ class Machine {
     const RandomGenerator& random() const { return random_; }
     Nanoseconds now() const { return now_; }
     const MachineOptions& options() const { return options_; }
-    // The moment emulated time started at, and the time since midnight then.
+    // The moment emulated time started at, and the time since midnight then,
+    // modulo a day: a host origin just before midnight puts the start after it.
     Nanoseconds start_moment() const { return start_; }
-    Nanoseconds clock_at_start() const { return midnight_offset_ + start_; }
+    Nanoseconds clock_at_start() const { return (midnight_offset_ + start_) % kNanosecondsPerDay; }
 
     // Sessions, set before the program starts. A watcher sees what reaches
     // the program from outside (session_watcher.h); a playback brings in a
@@ -167,16 +172,17 @@ class Machine {
     std::int64_t poll(Poll kind);
     bool nothing_can_be_new(Poll kind) const;
     void spend_poll_time(Poll kind);
-    void wait_for_change();
-    // Sleeps until emulated `deadline` or, when `wake_on_key`, a key.
-    void sleep_until(Nanoseconds deadline, bool wake_on_key);
+    // `reads_keys`: the poll that waits is a read of the keys.
+    void wait_for_change(bool reads_keys);
+    // Sleeps until emulated `deadline` or, when `wake_on_key`, a key, and
+    // looks outside.
+    void sleep_until(Nanoseconds deadline, bool wake_on_key, bool reads_keys);
     // Brings in the host's events, or a replay's, at the next checkpoint.
-    void look_outside();
+    void look_outside(bool reads_keys);
     Checkpoint next_checkpoint();
     void jump_to(const Checkpoint& at, Nanoseconds to);
     void hand_over();
     Nanoseconds host_lag() { return host_.now() - anchor_ - now_; }
-    KeyBuffer& host_keys() { return playback_ != nullptr ? typed_during_replay_ : keys_; }
 
     Host& host_;
     MachineOptions options_;
@@ -205,7 +211,8 @@ class Machine {
     Checkpoint last_look_{-1, 0};
     SessionWatcher* watcher_ = nullptr;
     SessionPlayback* playback_ = nullptr;
-    KeyBuffer typed_during_replay_;
+    // The keys the host has handed over that have not yet reached keys_.
+    KeyInbox inbox_;
 };
 
 }  // namespace driftbox::platform

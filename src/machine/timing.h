@@ -9,6 +9,8 @@ namespace driftbox::platform {
 using Nanoseconds = std::int64_t;
 inline constexpr Nanoseconds kNever = std::numeric_limits<Nanoseconds>::max();
 inline constexpr Nanoseconds kNanosecondsPerSecond = 1'000'000'000;
+// A day of the wall clock; the BIOS's day of ticks (below) is a little shorter.
+inline constexpr Nanoseconds kNanosecondsPerDay = 86'400 * kNanosecondsPerSecond;
 
 // Standard VGA: a 25.175 MHz dot clock and 800 dots a line, so one line lasts
 // 800 / 25.175e6 s = 32e6 / 1007 ns exactly. Times are turned into lines with

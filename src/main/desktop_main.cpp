@@ -14,6 +14,7 @@
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/sdl_host.h"
 #include "machine/program_exit.h"
+#include "main/desktop_keeping.h"
 #include "main/desktop_session.h"
 #include "main/headless_replay.h"
 
@@ -21,13 +22,36 @@ namespace {
 
 using namespace driftbox;
 
+// At the end, however the program ends, a switch of full screen the player
+// made in the window is kept.
+class FullscreenAtExit {
+  public:
+    FullscreenAtExit(DesktopKeeping& keeping, bool keeps, const platform::SdlHost& host,
+                     bool fullscreen)
+        : keeping_(keeping), keeps_(keeps), host_(host), fullscreen_(fullscreen) {}
+    ~FullscreenAtExit() {
+        if (keeps_) keeping_.fullscreen_now(fullscreen_, host_.fullscreen());
+    }
+    FullscreenAtExit(const FullscreenAtExit&) = delete;
+    FullscreenAtExit& operator=(const FullscreenAtExit&) = delete;
+
+  private:
+    DesktopKeeping& keeping_;
+    bool keeps_;
+    const platform::SdlHost& host_;
+    bool fullscreen_;
+};
+
 // `doing` names each step, for the line that says why the program stopped.
-int run(const platform::DesktopOptions& options, DesktopSession& session, const char*& doing) {
+int run(const platform::CommandLine& line, DesktopSession& session, DesktopKeeping& keeping,
+        const char*& doing) {
+    const platform::DesktopOptions& options = line.desktop;
     doing = "opening the window";
     platform::WindowOptions window;
     window.width = 640 * options.scale;
     window.height = 480 * options.scale;
     window.fullscreen = options.fullscreen;
+    window.key_repeat = line.keep.key_repeat;
     platform::SdlHost host(window);
     // The window shows what the player must know, in its title, while it is there.
     struct TitleNotices {
@@ -56,6 +80,8 @@ int run(const platform::DesktopOptions& options, DesktopSession& session, const 
         }
     }
 
+    if (keeping.on()) session.keep_with(keeping);
+    const FullscreenAtExit kept(keeping, session.keeps(), host, options.fullscreen);
     doing = "playing";
     return session.run(host);
 }
@@ -73,7 +99,7 @@ int main(int argc, char** argv) {
     platform::open_missing_standard_streams();
     const std::vector<std::string> words = platform::program_arguments(argc, argv);
     const std::vector<std::string_view> arguments(words.begin(), words.end());
-    const platform::CommandLine line = platform::read_command_line(arguments);
+    platform::CommandLine line = platform::read_command_line(arguments);
     switch (line.action) {
         case platform::ProgramAction::kShowHelp:
             return print(platform::program_usage() + '\n' + platform::desktop_keys());
@@ -85,16 +111,26 @@ int main(int argc, char** argv) {
         case platform::ProgramAction::kRun:
             break;
     }
-    if (line.session.headless) {
+    const auto headless = [&line] {
         std::optional<std::size_t> landings;
         if (line.session.landings) landings = line.session.from.value_or(0);
         return replay_headless(line.session.path, landings);
+    };
+    if (line.session.headless && line.keep.play_record == 0) return headless();
+    DesktopKeeping keeping(line.keep, std::cerr);
+    if (line.keep.list_records) return keeping.list_records(std::cout);
+    if (line.keep.play_record != 0) {
+        const std::optional<std::string> file = keeping.record_file(line.keep.play_record);
+        if (!file) return 2;
+        line.session.path = *file;
+        if (line.session.headless) return headless();
     }
+    keeping.apply(line);
     platform::catch_stop_signals();
     const char* doing = "starting";
     try {
         DesktopSession session(line.session);
-        const int code = run(line.desktop, session, doing);
+        const int code = run(line, session, keeping, doing);
         // A stop signal that came while the program was ending still counts.
         return platform::stop_signal_exit_code() != 0 ? platform::stop_signal_exit_code() : code;
     } catch (const SessionRefused& refused) {

@@ -1,6 +1,7 @@
 #include "main/desktop_session.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/run_program.h"
@@ -9,7 +10,10 @@
 #include "hosts/sdl/sdl_host.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "main/desktop_keeping.h"
 #include "main/headless_replay.h"
+#include "main/kept_settings.h"
+#include "main/record_keeper.h"
 #include "main/recorded_session.h"
 #include "main/steered_replay.h"
 #include "session/session_file.h"
@@ -65,9 +69,14 @@ void DesktopSession::show_notices_with(std::function<void(const std::string&)> s
     show_notice_ = std::move(show);
 }
 
+void DesktopSession::keep_with(DesktopKeeping& keeping) {
+    if (options_.mode != platform::SessionMode::kReplay) keeping_ = &keeping;
+}
+
 int DesktopSession::run(platform::SdlHost& window) {
     switch (options_.mode) {
         case platform::SessionMode::kPlay:
+            if (keeping_ != nullptr) return record(window);
             break;
         case platform::SessionMode::kRecord:
             return record(window);
@@ -86,18 +95,34 @@ int DesktopSession::finish_recording(int code) {
     return sink_->problem().empty() ? code : kRecordingFailed;
 }
 
+// Writes the session to its file; while keeping is on, to memory as well (or
+// there alone, when no file was asked for), and the program starts from the
+// kept settings and best score.
 int DesktopSession::record(platform::SdlHost& window) {
     int code = 0;
     {
         platform::Machine machine(window);
         Program program(machine);
-        platform::SessionWriter writer(*sink_, DRIFTBOX_VERSION, machine);
+        std::optional<RecordKeeper> keeper;
+        if (keeping_ != nullptr) {
+            program.starting = keeping_->starting();
+            keeper.emplace(*keeping_, machine, sink_.get());
+            // The keeper sees the games under the session's own notes of them.
+            program.observer = &*keeper;
+        }
+        platform::LineSink& lines = keeper ? static_cast<platform::LineSink&>(*keeper) : *sink_;
+        platform::SessionWriter writer(lines, DRIFTBOX_VERSION, machine,
+                                       session_start_of(program.starting));
         try {
             run_recorded(program, writer);
         } catch (const platform::ProgramExit& exit) {
             code = exit.code;
         }
+        program.observer = nullptr;
+        if (keeping_ != nullptr) keeping_->game_settings_now(game_settings_of(program));
     }
+    // Played, not recorded: the program ends as it does without keeping.
+    if (!sink_) throw platform::ProgramExit{code};
     return finish_recording(code);
 }
 

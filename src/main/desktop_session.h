@@ -11,6 +11,8 @@
 
 namespace driftbox {
 
+class DesktopKeeping;
+
 namespace platform {
 class RecordingSink;
 class SdlHost;
@@ -35,6 +37,11 @@ class DesktopSession {
     // window's title.
     void show_notices_with(std::function<void(const std::string&)> show);
 
+    // While keeping is on, a session played or recorded keeps its games as
+    // records and its settings; a replay keeps nothing.
+    void keep_with(DesktopKeeping& keeping);
+    bool keeps() const { return keeping_ != nullptr; }
+
     // Runs the program in `window`; leaves by platform::ProgramExit as
     // run_program does, or returns a recording's or a replay's exit code.
     int run(platform::SdlHost& window);
@@ -52,6 +59,7 @@ class DesktopSession {
     // Once a notice is in the title, a replay's status leaves it there.
     bool notice_shown_ = false;
     std::optional<platform::SessionRecord> record_;
+    DesktopKeeping* keeping_ = nullptr;
 };
 
 }  // namespace driftbox

@@ -25,6 +25,15 @@ class LandingNotes : public PlayObserver {
     LandingNotes(const LandingNotes&) = delete;
     LandingNotes& operator=(const LandingNotes&) = delete;
 
+    void game_started(const Program& program) override {
+        if (before_ != nullptr) before_->game_started(program);
+    }
+    void game_ended(const Program& program) override {
+        if (before_ != nullptr) before_->game_ended(program);
+    }
+    void piece_entered(const Program& program) override {
+        if (before_ != nullptr) before_->piece_entered(program);
+    }
     void piece_landed(const Program& program) override {
         if (before_ != nullptr) before_->piece_landed(program);
         session_.landed(program.score);
@@ -41,6 +50,33 @@ class LandingNotes : public PlayObserver {
 
 }  // namespace
 
+platform::SessionStart session_start_of(const StartingSettings& starting) {
+    const ControlKeys& keys = starting.control_keys;
+    return {.object_size = starting.object_size,
+            .rogue_pieces = starting.rogue_pieces != 0,
+            .control_keys = {keys.up_key, keys.down_key, keys.drop_key, keys.rotate_key,
+                             keys.pause_key},
+            .best_score = starting.high_score};
+}
+
+StartingSettings starting_settings_of(const platform::SessionStart& start) {
+    StartingSettings starting;
+    start_from(starting, start);
+    return starting;
+}
+
+// Field by field, out of line and away from the code around the program's
+// waits: the browser's build counts every byte of code.
+void start_from(StartingSettings& starting, const platform::SessionStart& start) {
+    starting.object_size = static_cast<std::int16_t>(start.object_size);
+    starting.rogue_pieces = static_cast<std::int16_t>(start.rogue_pieces ? 1 : 0);
+    starting.high_score = start.best_score;
+    ControlKeys& keys = starting.control_keys;
+    KeyString* const own[] = {&keys.up_key, &keys.down_key, &keys.drop_key, &keys.rotate_key,
+                              &keys.pause_key};
+    for (std::size_t i = 0; i < start.control_keys.size(); ++i) *own[i] = start.control_keys[i];
+}
+
 void run_recorded(Program& program, platform::SessionWriter& writer) {
     const LandingNotes landings(program, writer);
     try {
@@ -56,6 +92,7 @@ void run_recorded(Program& program, platform::SessionWriter& writer) {
 }
 
 ReplayOutcome run_replay(Program& program, platform::SessionPlayer& player) {
+    start_from(program.starting, player.record().starting);
     const LandingNotes landings(program, player);
     ReplayOutcome outcome;
     try {

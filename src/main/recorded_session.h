@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+#include "session/session_record.h"
+#include "state/program.h"
+
 namespace driftbox {
 
 namespace platform {
@@ -9,7 +12,10 @@ class SessionPlayer;
 class SessionWriter;
 }  // namespace platform
 
-struct Program;
+// The program's starting settings as a session's header keeps them, and back.
+platform::SessionStart session_start_of(const StartingSettings& starting);
+StartingSettings starting_settings_of(const platform::SessionStart& start);
+[[gnu::noinline]] void start_from(StartingSettings& starting, const platform::SessionStart& start);
 
 // Runs the program while `writer` writes the session down, with a check at
 // every landing, and writes its end: "exit" when the program ended itself,
@@ -25,7 +31,8 @@ struct ReplayOutcome {
     std::size_t landings_checked = 0;
 };
 
-// Plays a recorded session through the program, checking every landing and
+// Plays a recorded session through the program, from the settings it started
+// with, checking every landing and
 // the end against the recording. Throws platform::ReplayDiverged where the
 // replay differs; platform::ProgramExit from the host (the window closed, the
 // viewer left) passes through.

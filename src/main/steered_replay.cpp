@@ -7,6 +7,7 @@
 #include "app/run_program.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "main/recorded_session.h"
 #include "session/replay_host.h"
 #include "session/replay_recorder.h"
 #include "session/session_player.h"
@@ -131,6 +132,7 @@ SteeredOutcome SteeredReplay::attempt(std::optional<std::size_t> target) {
     }
     platform::Machine machine(host_, {.retrace_visible = record_.retrace_visible});
     Program program(machine);
+    start_from(program.starting, record_.starting);
     platform::SessionPlayer player(record_, machine);
     const RunParts parts{*this};
     machine_ = &machine;

@@ -40,14 +40,16 @@ EMSCRIPTEN_KEEPALIVE char* driftbox_key_text() {
     return key_text;
 }
 
-// Returns 1 when the key-down typed a key for the program.
-EMSCRIPTEN_KEEPALIVE int driftbox_key_down(int ctrl, int alt, int meta, int shift) {
+// Returns 1 when the key-down typed a key for the program. `time_stamp`: its
+// event's, on the page's clock (performance.now()).
+EMSCRIPTEN_KEEPALIVE int driftbox_key_down(int ctrl, int alt, int meta, int shift, int num_lock,
+                                           double time_stamp) {
     if (the_host == nullptr) return 0;
     const KeyString key =
         platform::key_for_browser_key(text_at(key_text), text_at(key_text + kKeyTextSize),
-                                      {ctrl != 0, alt != 0, meta != 0, shift != 0});
+                                      {ctrl != 0, alt != 0, meta != 0, shift != 0, num_lock != 0});
     if (key.empty()) return 0;
-    the_host->type_key(key);
+    the_host->type_key(key, time_stamp);
     return 1;
 }
 

@@ -9,7 +9,6 @@ namespace driftbox {
 
 namespace {
 
-constexpr Score kPointsPerLine = 10;
 constexpr double kChordToneTicks = 0.1;
 
 // Only the inner rows count: the wall rows are never empty.

@@ -84,15 +84,15 @@ void ReplayHost::go_live(bool held) {
     if (held && steering_ != nullptr) steering_->pace_changed();
 }
 
-void ReplayHost::take_controls(const VgaDisplay& display, KeyBuffer& keys) {
+void ReplayHost::take_controls(const VgaDisplay& display, KeyInbox& keys) {
     for (;;) {
         while (!keys.empty()) {
-            const KeyString key = keys.pop();
+            // Typed after the key that took over: the player's already.
             if (pace_ == Pace::kHandingOver) {
-                // Typed after the key that took over: the player's already.
-                early_keys_.push(key);
-                continue;
+                keys.hand_on(window_keys_, 0);
+                break;
             }
+            const KeyString key = keys.pop();
             if (key == ordinary_key(key_codes::kEscape)) {
                 left_ = true;
                 throw ProgramExit{0};
@@ -109,37 +109,40 @@ void ReplayHost::take_controls(const VgaDisplay& display, KeyBuffer& keys) {
     }
 }
 
-void ReplayHost::look_at_window(KeyBuffer& keys) {
+void ReplayHost::look_at_window(KeyInbox& keys) {
     const Nanoseconds t = window_.now();
     if (t - last_look_ < kSeekLookInterval) return;
     last_look_ = t;
-    window_.deliver_events(t, *standing_, keys);
+    window_.deliver_events(t, false, *standing_, keys);
     take_controls(*standing_, keys);
 }
 
-void ReplayHost::begin_live_call(const VgaDisplay& display, KeyBuffer& keys) {
-    const bool typed = !early_keys_.empty();
-    while (!early_keys_.empty()) keys.push(early_keys_.pop());
-    if (!held_) return;
-    if (!typed) {
+void ReplayHost::begin_live_call(const VgaDisplay& display, KeyInbox& keys) {
+    if (held_) {
         // The buffer may still hold keys of the replay: the hold waits for
         // one the player types.
-        KeyBuffer first;
-        while (first.empty()) window_.wait_until(kNever, true, display, first);
-        while (!first.empty()) keys.push(first.pop());
+        while (window_keys_.empty()) window_.wait_until(kNever, true, display, window_keys_);
+        // The player's first key: emulated time goes on from where it stood.
+        window_base_ = window_.now();
+        held_ = false;
+        if (steering_ != nullptr) steering_->pace_changed();
     }
-    // The player's first key: emulated time goes on from where it stood.
-    window_base_ = window_.now();
-    held_ = false;
-    if (steering_ != nullptr) steering_->pace_changed();
+    hand_on_window_keys(keys);
+}
+
+void ReplayHost::hand_on_window_keys(KeyInbox& keys) {
+    // Live, this host's clock is the window's, from where the bases stand.
+    window_keys_.hand_on(keys, replay_base_ - window_base_);
 }
 
 // The window is told its own time: the machine's moments are the replay's.
-void ReplayHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
+void ReplayHost::deliver_events(Nanoseconds, bool reads_keys, const VgaDisplay& display,
+                                KeyInbox& keys) {
     switch (pace_) {
         case Pace::kLive:
             begin_live_call(display, keys);
-            window_.deliver_events(window_.now(), display, keys);
+            window_.deliver_events(window_.now(), reads_keys, display, window_keys_);
+            hand_on_window_keys(keys);
             return;
         case Pace::kSeeking:
             look_at_window(keys);
@@ -149,18 +152,20 @@ void ReplayHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffe
         case Pace::kHandingOver:
             break;
     }
-    window_.deliver_events(window_.now(), display, keys);
+    // The recording's keys need no look at the window's.
+    window_.deliver_events(window_.now(), false, display, keys);
     take_controls(display, keys);
 }
 
 void ReplayHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                            KeyBuffer& keys) {
+                            KeyInbox& keys) {
     // The replay's keys come from its recording; the window's only steer it.
     for (;;) {
         switch (pace_) {
             case Pace::kLive:
                 begin_live_call(display, keys);
-                window_.wait_until(window_time(deadline), wake_on_key, display, keys);
+                window_.wait_until(window_time(deadline), wake_on_key, display, window_keys_);
+                hand_on_window_keys(keys);
                 return;
             case Pace::kSeeking:
                 look_at_window(keys);

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "machine/host.h"
-#include "machine/keyboard/key_buffer.h"
+#include "machine/keyboard/key_inbox.h"
 #include "machine/keyboard/key_string.h"
 #include "machine/vga_display.h"
 
@@ -74,9 +74,10 @@ class ReplayHost : public Host {
     double seconds_since_midnight_at_origin() override {
         return window_.seconds_since_midnight_at_origin();
     }
-    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                        KeyInbox& keys) override;
     void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                    KeyBuffer& keys) override;
+                    KeyInbox& keys) override;
     void play(const Tone& tone) override;
 
   private:
@@ -84,11 +85,13 @@ class ReplayHost : public Host {
     // The window's time at which the replay's clock reads `at`.
     Nanoseconds window_time(Nanoseconds at) const;
     // Acts on the viewer's keys; holds here while paused.
-    void take_controls(const VgaDisplay& display, KeyBuffer& keys);
+    void take_controls(const VgaDisplay& display, KeyInbox& keys);
     // While seeking, the window is asked now and then, with the standing picture.
-    void look_at_window(KeyBuffer& keys);
+    void look_at_window(KeyInbox& keys);
     // Live: keys typed after the one that took over, and the hold.
-    void begin_live_call(const VgaDisplay& display, KeyBuffer& keys);
+    void begin_live_call(const VgaDisplay& display, KeyInbox& keys);
+    // Live: the window's keys, on to the machine on this host's clock.
+    void hand_on_window_keys(KeyInbox& keys);
 
     Host& window_;
     double speed_;
@@ -101,7 +104,9 @@ class ReplayHost : public Host {
     ReplaySteering* steering_ = nullptr;
     std::optional<VgaDisplay> standing_;
     Nanoseconds last_look_ = 0;
-    KeyBuffer early_keys_;
+    // Keys typed after the one that took over, then the live window's, with
+    // the moments of the window's clock.
+    KeyInbox window_keys_;
 };
 
 }  // namespace driftbox::platform

@@ -7,8 +7,9 @@ namespace driftbox::platform {
 ReplayRecorder::ReplayRecorder(LineSink& sink, const SessionRecord& record,
                                std::string_view program_version)
     : sink_(sink) {
+    // A session taken over starts where its recording did.
     write_session_header(sink_, program_version, record.clock_at_start, record.start,
-                         record.retrace_visible);
+                         record.retrace_visible, record.starting);
 }
 
 std::unique_ptr<SessionWriter> ReplayRecorder::write_on(const SessionPlayer& player,

@@ -167,7 +167,7 @@ class SessionParser {
         const std::vector<std::string_view> words = words_of(text);
         if (words.empty() || words[0][0] == '#') return;
         if (ended_) reader.fail("a line after the end line");
-        if (header_lines_ < kHeaderLines) {
+        if (header_lines_ < header_size_) {
             header(reader, words);
         } else if (words[0] == "key") {
             key(reader, words);
@@ -182,8 +182,11 @@ class SessionParser {
         }
     }
 
+    explicit SessionParser(int version)
+        : header_size_(version == kFirstSessionFormatVersion ? 4 : kHeaderLines) {}
+
     void finish(std::size_t lines) {
-        if (header_lines_ < kHeaderLines) {
+        if (header_lines_ < header_size_) {
             const Reader reader(lines);
             reader.fail("the file ends before its header does (", kHeader[header_lines_],
                         " is missing)");
@@ -192,16 +195,20 @@ class SessionParser {
     }
 
   private:
-    static constexpr int kHeaderLines = 4;
-    static constexpr std::string_view kHeader[kHeaderLines] = {"program", "clock", "start",
-                                                               "retrace"};
+    static constexpr int kHeaderLines = 8;
+    static constexpr int kKeysLine = 6;
+    static constexpr std::string_view kHeader[kHeaderLines] = {
+        "program", "clock", "start", "retrace", "size", "rogue", "keys", "best"};
 
     void header(const Reader& reader, const std::vector<std::string_view>& words) {
         const std::string_view wanted = kHeader[header_lines_];
         if (words[0] != wanted) {
             reader.fail("expected the header's ", wanted, " line, not ", quoted(words[0]));
         }
-        if (words.size() != 2) reader.fail(wanted, " takes one word");
+        // Every header line has a value; the keys line has five.
+        if (words.size() < 2 || (words.size() != 2 && header_lines_ != kKeysLine)) {
+            reader.fail(wanted, " takes one word");
+        }
         const std::string_view value = words[1];
         if (header_lines_ == 0) {
             record.program_version = std::string(value);
@@ -211,12 +218,49 @@ class SessionParser {
             record.start = reader.moment(value);
             latest_ = record.start;
             jumped_to_ = record.start;
-        } else if (value == "visible" || value == "hidden") {
+        } else if (header_lines_ == 3) {
+            if (value != "visible" && value != "hidden") {
+                reader.fail("retrace is visible or hidden, not ", quoted(value));
+            }
             record.retrace_visible = value == "visible";
         } else {
-            reader.fail("retrace is visible or hidden, not ", quoted(value));
+            starting(reader, words);
         }
         ++header_lines_;
+    }
+
+    // Version 2's lines of what the program started with: the size, the
+    // rogue switch, the five keys and the best score. One message serves
+    // them all, for the browser's build is counted in bytes.
+    void starting(const Reader& reader, const std::vector<std::string_view>& words) {
+        SessionStart& start = record.starting;
+        const std::string_view value = words[1];
+        bool good = true;
+        if (header_lines_ == 4) {
+            const auto size = all_digits(value) ? number<int>(value) : std::nullopt;
+            good = size && *size >= kSmallestObjectSize && *size <= kLargestObjectSize;
+            if (good) start.object_size = *size;
+        } else if (header_lines_ == 5) {
+            good = value == "on" || value == "off";
+            start.rogue_pieces = value == "on";
+        } else if (header_lines_ == kKeysLine) {
+            good = words.size() == start.control_keys.size() + 1;
+            for (std::size_t i = 0; good && i < start.control_keys.size(); ++i) {
+                const auto key = key_from_name(words[i + 1]);
+                good = key.has_value();
+                if (good) start.control_keys[i] = *key;
+            }
+        } else {
+            const auto best = all_digits(value) ? number<std::int64_t>(value) : std::nullopt;
+            good = best.has_value();
+            if (good) start.best_score = *best;
+        }
+        if (!good) {
+            reader.fail(
+                "the start is size 8 to 20, rogue on or off, five keys and a best "
+                "score, not ",
+                quoted(words[0]), " ", quoted(words.back()));
+        }
     }
 
     static Nanoseconds clock(const Reader& reader, std::string_view text) {
@@ -234,10 +278,9 @@ class SessionParser {
             scale /= 10;
             ns += (c - '0') * scale;
         }
-        if (ns >= 86400 * kNanosecondsPerSecond) {
-            reader.fail(text, " seconds lies past midnight");
-        }
-        return ns;
+        // Writers before this one wrote an origin just before midnight plus the
+        // start as is, past 86400 s: the same moment after midnight.
+        return ns % kNanosecondsPerDay;
     }
 
     // Keys and jumps come in the order the machine met them: by checkpoint,
@@ -325,6 +368,7 @@ class SessionParser {
         if (at < record.start) reader.fail("a moment before the session's start");
     }
 
+    int header_size_;
     int header_lines_ = 0;
     bool ended_ = false;
     bool any_arrival_ = false;
@@ -334,17 +378,19 @@ class SessionParser {
 };
 
 // driftbox-session N: the format's name and version.
-void read_first_line(std::string_view line) {
+int read_first_line(std::string_view line) {
     const std::vector<std::string_view> words = words_of(line);
     if (words.size() != 2 || words[0] != kSessionMagic || !all_digits(words[1]) ||
         words[1].size() > 6) {
         throw Problem{"not a DRIFTBOX session (it begins " + quoted(line) + ")"};
     }
     const int version = *number<int>(words[1]);
-    if (version != kSessionFormatVersion) {
+    if (version < kFirstSessionFormatVersion || version > kSessionFormatVersion) {
         throw Problem{"a session of format version " + std::to_string(version) +
-                      "; this driftbox reads version " + std::to_string(kSessionFormatVersion)};
+                      "; this driftbox reads versions 1 to " +
+                      std::to_string(kSessionFormatVersion)};
     }
+    return version;
 }
 
 }  // namespace
@@ -354,7 +400,10 @@ ReadSession read_session(std::string_view text) {
     try {
         if (text.empty()) throw Problem{"empty: not a DRIFTBOX session"};
         if (text.size() > kLargestSessionFile) throw Problem{"too large to be a DRIFTBOX session"};
-        SessionParser parser;
+        const std::size_t first_end = text.find('\n');
+        std::string_view first = text.substr(0, first_end);
+        if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+        SessionParser parser(read_first_line(first));
         std::size_t number = 0;
         std::size_t at = 0;
         while (at < text.size()) {
@@ -366,7 +415,7 @@ ReadSession read_session(std::string_view text) {
             const bool cut_off = end == std::string_view::npos;
             // A writer ends every line, so a last line without its end was cut
             // off in the middle; the first line still tells a foreign file.
-            if (number == 1) read_first_line(line);
+
             if (cut_off) {
                 throw Problem{"line " + std::to_string(number) +
                               ": cut off in the middle (the file is truncated)"};

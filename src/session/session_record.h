@@ -10,6 +10,11 @@
 //   clock 43512.118734912          seconds since midnight at the start, exact
 //   start 52731000                 the moment emulated time started at
 //   retrace visible                (or hidden)
+//   size 12                        version 2 only: the settings and best
+//   rogue off                      score the program started with, where
+//   keys up down right space f5    they were not its own (kept ones): object
+//   best 340                       size, rogue pieces, the five control keys
+//                                  (up, down, drop, rotate, pause)
 //   key 2481305331 space           a key reached the key buffer at this moment
 //   key 7012345678+1 up            ...at the second look at that same moment
 //   key 7012345678+1 down dropped  ...and the full buffer dropped it
@@ -22,9 +27,11 @@
 // with '#' and empty lines are comments. A file without an end line is a
 // session cut short (a crash, a kill): it holds every line written until then.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/checkpoint.h"
@@ -33,7 +40,10 @@
 
 namespace driftbox::platform {
 
-inline constexpr int kSessionFormatVersion = 1;
+// The version written when the program started with settings of its own;
+// one that started as the game always does is written as version 1.
+inline constexpr int kSessionFormatVersion = 2;
+inline constexpr int kFirstSessionFormatVersion = 1;
 inline constexpr std::string_view kSessionMagic = "driftbox-session";
 // No moment in a file lies further from the start: a week of play.
 inline constexpr Nanoseconds kLongestSession = 7LL * 86400 * kNanosecondsPerSecond;
@@ -70,6 +80,35 @@ struct SessionCheck {
     bool operator==(const SessionCheck&) const = default;
 };
 
+// The game's object sizes, as the title screen's + and - set them.
+inline constexpr int kSmallestObjectSize = 8;
+inline constexpr int kLargestObjectSize = 20;
+
+// What the program started with besides its own defaults: settings and the
+// best score restored from kept ones. The defaults are the game's own.
+struct SessionStart {
+    int object_size = 14;
+    bool rogue_pieces = true;
+    // Up, down, drop, rotate, pause.
+    std::array<KeyString, 5> control_keys = {
+        extended_key(key_codes::kUp), extended_key(key_codes::kDown),
+        extended_key(key_codes::kRight), ordinary_key(key_codes::kSpace),
+        ordinary_key(key_codes::kReturn)};
+    std::int64_t best_score = 0;
+
+    bool operator==(const SessionStart&) const = default;
+};
+
+// Whether a start is the game's own, compared without building one (the
+// browser's build counts every byte of code).
+inline bool is_own_start(const SessionStart& start) {
+    using namespace std::string_view_literals;
+    const auto& keys = start.control_keys;
+    return start.object_size == 14 && start.rogue_pieces && start.best_score == 0 &&
+           keys[0] == "\0H"sv && keys[1] == "\0P"sv && keys[2] == "\0M"sv && keys[3] == " "sv &&
+           keys[4] == "\r"sv;
+}
+
 enum class SessionEnd {
     kCutShort,  // no end line: the recording stops at its last line
     kExit,      // the program ended itself
@@ -81,6 +120,7 @@ struct SessionRecord {
     Nanoseconds clock_at_start = 0;
     Nanoseconds start = 0;
     bool retrace_visible = true;
+    SessionStart starting;
     std::vector<SessionArrival> arrivals;
     std::vector<SessionCheck> landings;
     SessionEnd end = SessionEnd::kCutShort;

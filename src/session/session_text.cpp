@@ -53,6 +53,15 @@ std::string check_text(const SessionCheck& check, const std::int64_t* best) {
     return text;
 }
 
+std::string control_keys_text(const std::array<KeyString, 5>& keys) {
+    std::string text;
+    for (const KeyString& key : keys) {
+        if (!text.empty()) text += ' ';
+        text += key_name(key);
+    }
+    return text;
+}
+
 std::string version_text(std::string_view version) {
     constexpr std::size_t kLongest = 24;
     if (version.size() <= kLongest) return std::string(version);
@@ -60,13 +69,27 @@ std::string version_text(std::string_view version) {
 }
 
 void write_session_header(LineSink& sink, std::string_view program_version,
-                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible) {
-    sink.write_line(std::string(kSessionMagic) + " " + std::to_string(kSessionFormatVersion));
+                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
+                          int version) {
+    sink.write_line(std::string(kSessionMagic) + " " + std::to_string(version));
     sink.write_line("# A DRIFTBOX session; play it again with: driftbox --replay FILE");
     sink.write_line("program " + std::string(program_version));
     sink.write_line("clock " + clock_text(clock_at_start));
     sink.write_line("start " + std::to_string(start));
     sink.write_line(std::string("retrace ") + (retrace_visible ? "visible" : "hidden"));
+}
+
+void write_session_header(LineSink& sink, std::string_view program_version,
+                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
+                          const SessionStart& starting) {
+    const bool own_start = is_own_start(starting);
+    write_session_header(sink, program_version, clock_at_start, start, retrace_visible,
+                         own_start ? kFirstSessionFormatVersion : kSessionFormatVersion);
+    if (own_start) return;
+    sink.write_line("size " + std::to_string(starting.object_size));
+    sink.write_line(std::string("rogue ") + (starting.rogue_pieces ? "on" : "off"));
+    sink.write_line("keys " + control_keys_text(starting.control_keys));
+    sink.write_line("best " + std::to_string(starting.best_score));
 }
 
 std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped) {
@@ -118,7 +141,7 @@ void write_session_lines(LineSink& sink, const SessionRecord& record) {
 std::string session_text(const SessionRecord& record) {
     StringLineSink sink;
     write_session_header(sink, record.program_version, record.clock_at_start, record.start,
-                         record.retrace_visible);
+                         record.retrace_visible, record.starting);
     write_session_lines(sink, record);
     return sink.text();
 }

@@ -28,8 +28,19 @@ std::string check_text(const SessionCheck& check, const std::int64_t* best = nul
 // A file's program version for a message: cut short when it is long.
 std::string version_text(std::string_view version);
 
+// The header's lines that every version has, under its first line.
 void write_session_header(LineSink& sink, std::string_view program_version,
-                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible);
+                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
+                          int version = kFirstSessionFormatVersion);
+// Version 1 when `starting` is the game's own start, version 2 with its lines
+// otherwise. Apart from the above, so that a build that only ever writes the
+// game's own start (the page) carries none of this.
+void write_session_header(LineSink& sink, std::string_view program_version,
+                          Nanoseconds clock_at_start, Nanoseconds start, bool retrace_visible,
+                          const SessionStart& starting);
+// "up down right space return": the control keys as a header's keys line
+// and a settings file name them.
+std::string control_keys_text(const std::array<KeyString, 5>& keys);
 std::string key_line(const Checkpoint& at, const KeyString& key, bool dropped);
 std::string jump_line(const Checkpoint& at, Nanoseconds to);
 std::string land_line(const SessionCheck& check);

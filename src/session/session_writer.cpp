@@ -11,6 +11,14 @@ SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, M
     machine_.watch_session(this);
 }
 
+SessionWriter::SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine,
+                             const SessionStart& starting)
+    : sink_(sink), machine_(machine) {
+    write_session_header(sink_, program_version, machine.clock_at_start(), machine.start_moment(),
+                         machine.options().retrace_visible, starting);
+    machine_.watch_session(this);
+}
+
 SessionWriter::SessionWriter(LineSink& sink, Machine& machine, const ToneDigest& tones)
     : sink_(sink), machine_(machine), tones_(tones) {
     machine_.watch_session(this);

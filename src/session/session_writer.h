@@ -18,6 +18,9 @@ namespace driftbox::platform {
 class SessionWriter : public SessionWatcher {
   public:
     SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine);
+    // `starting`: the settings and best score the program starts with.
+    SessionWriter(LineSink& sink, std::string_view program_version, Machine& machine,
+                  const SessionStart& starting);
     // Goes on with a session whose lines up to now are in the sink already
     // (a replay taken over), the tones so far counted in `tones`.
     SessionWriter(LineSink& sink, Machine& machine, const ToneDigest& tones);

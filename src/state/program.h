@@ -25,11 +25,24 @@ struct ControlKeys {
     KeyString drop_key = extended_key(key_codes::kRight);
     KeyString rotate_key = ordinary_key(key_codes::kSpace);
     KeyString pause_key = ordinary_key(key_codes::kReturn);
+
+    bool operator==(const ControlKeys&) const = default;
 };
 
 // The object size is geometry.cell_width (see object_size()).
 struct GameSettings {
     std::int16_t rogue_pieces = 1;
+};
+
+// What start-up sets before the first title screen: the game's own start,
+// unless the program entry restores kept settings and a kept best score.
+struct StartingSettings {
+    std::int16_t object_size = 14;
+    std::int16_t rogue_pieces = 1;
+    ControlKeys control_keys;
+    Score high_score = 0;
+
+    bool operator==(const StartingSettings&) const = default;
 };
 
 // A cell's value: 0 empty, 1 wall, 2..22 landed pieces, 1..15 from the
@@ -93,6 +106,7 @@ struct Program {
 
     platform::Machine& machine;
 
+    StartingSettings starting;
     GameSettings settings;
     ControlKeys control_keys;
     Score score = 0;

@@ -217,6 +217,12 @@ async function titleAndGame(page, title, context) {
   await until('the game screen', async () => (await pageState(page)).picture.width === 320, 10000);
   await page.waitForTimeout(500);
   const first = await canvasShot(page);
+  // How far ahead the game read the keys from the notice to here, and then in play.
+  const beforePlay = await page.evaluate(() => {
+    const { keyReadLeadMs, keyReadStaleMs } = driftboxPage.runs;
+    driftboxPage.runs.keyReadLeadMs = driftboxPage.runs.keyReadStaleMs = -Infinity;
+    return { keyReadLeadMs, keyReadStaleMs };
+  });
   const before = await pageState(page);
   const cpu = await cpuWhile(process.pid, () => page.waitForTimeout(4000));
   const after = await pageState(page);
@@ -231,6 +237,16 @@ async function titleAndGame(page, title, context) {
   const seconds = cpu.seconds;
   figure('pictures a second in play', ((after.picture.shown - before.picture.shown) / seconds).toFixed(1));
   figure('turns given to the browser a second in play', ((after.runs.yields - before.runs.yields) / seconds).toFixed(1));
+  // The page's clock may stand behind the game's time, and keys reach the
+  // game only in the page's turns: the game must not read the keys more
+  // than 2 ms ahead of either, as on the desktop.
+  const ahead = (runs) => `${runs.keyReadLeadMs.toFixed(2)} ms ahead of the page's clock, ` +
+    `${runs.keyReadStaleMs.toFixed(2)} ms ahead of its last turn`;
+  figure('the game\'s time where it read the keys, notice and title screen', ahead(beforePlay));
+  figure('the game\'s time where it read the keys, in play', ahead(after.runs));
+  const stale = Math.max(beforePlay.keyReadStaleMs, after.runs.keyReadStaleMs);
+  check(stale <= 2.001, 'the game reads the keys at most 2 ms ahead of the page\'s last turn for them',
+        `${stale.toFixed(2)} ms`);
 }
 
 function setVolume(page, percent) {

@@ -22,12 +22,12 @@ class GameCountingHost : public platform::HeadlessHost {
   public:
     using HeadlessHost::HeadlessHost;
 
-    void deliver_events(platform::Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override {
+    void deliver_events(platform::Nanoseconds now, bool reads_keys,
+                        const platform::VgaDisplay& display, platform::KeyInbox& keys) override {
         const int mode = display.mode().number;
         if (mode == 13 && last_mode_ != 13) ++games_begun_;
         last_mode_ = mode;
-        HeadlessHost::deliver_events(now, display, keys);
+        HeadlessHost::deliver_events(now, reads_keys, display, keys);
     }
 
     std::uint64_t games_begun() const { return games_begun_; }

@@ -16,11 +16,13 @@ KeyString ordinary(int character) {
 }
 
 constexpr BrowserModifiers kNone{};
-constexpr BrowserModifiers kCtrl{true, false, false};
-constexpr BrowserModifiers kAlt{false, true, false};
-constexpr BrowserModifiers kCtrlAlt{true, true, false};
-constexpr BrowserModifiers kMeta{false, false, true};
-constexpr BrowserModifiers kShift{false, false, false, true};
+constexpr BrowserModifiers kCtrl{true, false, false, false, false};
+constexpr BrowserModifiers kAlt{false, true, false, false, false};
+constexpr BrowserModifiers kCtrlAlt{true, true, false, false, false};
+constexpr BrowserModifiers kMeta{false, false, true, false, false};
+constexpr BrowserModifiers kShift{false, false, false, true, false};
+constexpr BrowserModifiers kShiftNumLock{false, false, false, true, true};
+constexpr BrowserModifiers kNumLock{false, false, false, false, true};
 
 struct Case {
     const char* what;
@@ -90,6 +92,21 @@ TEST(BrowserKeys, ExtendedKeysComeFromThePhysicalKey) {
         {"keypad 0 with NumLock off", "Insert", "Numpad0", kNone, extended('R')},
         {"keypad point with NumLock off", "Delete", "NumpadDecimal", kNone, extended('S')},
         {"keypad 5 with NumLock off", "Clear", "Numpad5", kNone, ""},
+    });
+}
+
+// Shift inverts NumLock on the keypad, as on the PC, whether or not the
+// system has inverted it for `key` already.
+TEST(BrowserKeys, ShiftInvertsNumLockOnTheKeypad) {
+    expect_cases({
+        {"keypad point with NumLock on", ".", "NumpadDecimal", kNone, "."},
+        {"Shift+keypad 8, NumLock off, as X reports it", "8", "Numpad8", kShift, "8"},
+        {"Shift+keypad 8, NumLock off, as Windows reports it", "ArrowUp", "Numpad8", kShift, "8"},
+        {"Shift+keypad 5, NumLock off", "Clear", "Numpad5", kShift, "5"},
+        {"Shift+keypad 4, NumLock on", "ArrowLeft", "Numpad4", kShiftNumLock, extended('K')},
+        // Unshifted, `key` says what NumLock did, whatever the page's state.
+        {"keypad 8 where the page says NumLock is on", "ArrowUp", "Numpad8", kNumLock,
+         extended('H')},
     });
 }
 

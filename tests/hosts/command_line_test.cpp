@@ -176,6 +176,52 @@ TEST(CommandLine, HelpAndVersionActOnlyOnALineWithoutAFault) {
     }
 }
 
+TEST(CommandLine, KeepingRecordsAndTheKeyRepeatAreOptionsLikeAnyOther) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        KeepSwitch keep;
+        bool list;
+        int record;
+        SessionMode mode;
+        std::string repeat;  // as the settings file would keep it
+    };
+    using enum KeepSwitch;
+    const Case cases[] = {
+        {{}, kAsBefore, false, 0, SessionMode::kPlay, "desktop"},
+        {{"--keep"}, kOn, false, 0, SessionMode::kPlay, "desktop"},
+        {{"--keep", "--mute"}, kOn, false, 0, SessionMode::kPlay, "desktop"},
+        {{"--keep=on"}, kOn, false, 0, SessionMode::kPlay, "desktop"},
+        {{"--keep=off"}, kOff, false, 0, SessionMode::kPlay, "desktop"},
+        {{"--keep", "off"}, kOff, false, 0, SessionMode::kPlay, "desktop"},
+        {{"--records"}, kAsBefore, true, 0, SessionMode::kPlay, "desktop"},
+        {{"--records", "3"}, kAsBefore, false, 3, SessionMode::kReplay, "desktop"},
+        {{"--records=12", "--speed", "4"}, kAsBefore, false, 12, SessionMode::kReplay, "desktop"},
+        {{"--records", "1", "--headless"}, kAsBefore, false, 1, SessionMode::kReplay, "desktop"},
+        {{"--key-repeat", "pc"}, kAsBefore, false, 0, SessionMode::kPlay, "pc"},
+        {{"--key-repeat=desktop"}, kAsBefore, false, 0, SessionMode::kPlay, "desktop"},
+        {{"--key-repeat", "500,10.9"}, kAsBefore, false, 0, SessionMode::kPlay, "pc"},
+        {{"--key-repeat", "250,30"}, kAsBefore, false, 0, SessionMode::kPlay, "250,30"},
+        {{"--key-repeat", "1000,2"}, kAsBefore, false, 0, SessionMode::kPlay, "1000,2"},
+        {{"--key-repeat", "400,15.5"}, kAsBefore, false, 0, SessionMode::kPlay, "400,15.5"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = read(c.arguments);
+        const std::string what = shown(c.arguments);
+        EXPECT_EQ(line.problem, "") << what;
+        EXPECT_EQ(line.keep.keep, c.keep) << what;
+        EXPECT_EQ(line.keep.list_records, c.list) << what;
+        EXPECT_EQ(line.keep.play_record, c.record) << what;
+        EXPECT_EQ(line.session.mode, c.mode) << what;
+        EXPECT_EQ(key_repeat_text(line.keep.key_repeat), c.repeat) << what;
+    }
+    const KeyRepeat own = *key_repeat_from_text("250,4");
+    EXPECT_TRUE(own.own);
+    EXPECT_EQ(own.delay, 250'000'000);
+    EXPECT_EQ(own.interval, 250'000'000);
+    EXPECT_EQ(kPcKeyRepeat.delay, 500'000'000);
+    EXPECT_NEAR(1e9 / static_cast<double>(kPcKeyRepeat.interval), 10.9, 1e-6);
+}
+
 TEST(CommandLine, ABadLineIsRefusedWithOneLineNamingWhatIsWrong) {
     struct Case {
         std::vector<std::string_view> arguments;
@@ -251,6 +297,21 @@ TEST(CommandLine, ABadLineIsRefusedWithOneLineNamingWhatIsWrong) {
         {{"--replay", "a", "--headless", "--headless"}, "--headless is given twice"},
         {{"--fullscreen", "--window"}, "--fullscreen and --window do not go together"},
         {{"--mute", "--volume", "50"}, "--mute and --volume do not go together"},
+        {{"--keep=maybe"}, "--keep is on or off (--keep alone is on), not 'maybe'"},
+        {{"--keep="}, "--keep is on or off (--keep alone is on), not ''"},
+        {{"--keep", "--keep=off"}, "--keep is given twice"},
+        {{"--records", "0"}, "--records needs the number of a listed record, not '0'"},
+        {{"--records", "x"}, "--records needs the number of a listed record, not 'x'"},
+        {{"--records=-1"}, "--records needs the number of a listed record, not '-1'"},
+        {{"--records", "99999999999"},
+         "--records needs the number of a listed record, not '99999999999'"},
+        {{"--records", "--replay", "a"}, "--records and --record or --replay do not go together"},
+        {{"--records", "2", "--record", "a"},
+         "--records and --record or --replay do not go together"},
+        {{"--records", "--headless"}, "--headless goes with --replay FILE"},
+        {{"--key-repeat"},
+         "--key-repeat needs desktop, pc or DELAY,RATE (250 to 1000 ms, 2 to 30 "
+         "a second)"},
     };
     for (const Case& c : cases) {
         const CommandLine line = read(c.arguments);
@@ -259,11 +320,22 @@ TEST(CommandLine, ABadLineIsRefusedWithOneLineNamingWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, AKeyRepeatOutOfItsRangesIsRefused) {
+    for (const char* text :
+         {"PC", "fast", "249,10", "1001,10", "500,1.9", "500,30.1", "500,", ",10", "500.5,10",
+          "500,10.", "500,10.55", "500,10,3", "500;10", "500, 10", "99999,10"}) {
+        EXPECT_FALSE(key_repeat_from_text(text).has_value()) << text;
+        const std::string_view arguments[] = {"--key-repeat", text};
+        EXPECT_EQ(read_command_line(arguments).action, ProgramAction::kRefuse) << text;
+    }
+}
+
 TEST(CommandLine, UsageNamesTheSessionOptionsAndStandardStreams) {
     const std::string usage = program_usage();
-    for (const char* option : {"--record FILE", "--force", "--replay FILE", "--speed N",
-                               "--headless", "--scale N", "- for\n                 standard output",
-                               "- reads", "--from N", "--take-over N", "--landings"}) {
+    for (const char* option :
+         {"--record FILE", "--force", "--replay FILE", "--speed N", "--headless", "--scale N",
+          "- for\n                 standard output", "- reads", "--from N", "--take-over N",
+          "--landings", "--keep ", "--keep=off", "--records ", "--records N", "--key-repeat R"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -72,7 +72,7 @@ class DesktopGamepads : public testing::Test {
         // The dummy driver's window never has the focus, without which SDL
         // holds controller input back, as it should for a window in the background.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        host_.emplace(WindowOptions{640, 480, false});
+        host_.emplace(WindowOptions{640, 480, false, {}});
     }
 
     // The keys that events bring in over `span`, delivered every millisecond
@@ -85,7 +85,7 @@ class DesktopGamepads : public testing::Test {
     void pump(Nanoseconds span) {
         const Nanoseconds end = host_->now() + span;
         while (host_->now() < end) {
-            host_->deliver_events(host_->now(), display_, keys_);
+            host_->deliver_events(host_->now(), false, display_, keys_);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -102,7 +102,7 @@ class DesktopGamepads : public testing::Test {
 
     std::optional<SdlHost> host_;
     VgaDisplay display_;
-    KeyBuffer keys_;
+    KeyInbox keys_;
 };
 
 TEST_F(DesktopGamepads, EachButtonOfAPadPluggedInDuringPlayTypesItsKey) {
@@ -128,7 +128,7 @@ TEST_F(DesktopGamepads, APadPluggedInBeforeTheStartTypesToo) {
     VirtualPad pad;
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    host_.emplace(WindowOptions{640, 480, false});
+    host_.emplace(WindowOptions{640, 480, false, {}});
     deliver();
     pad.press(SDL_CONTROLLER_BUTTON_START, true);
     EXPECT_EQ(deliver(), Keys{ordinary_key(key_codes::kReturn)});

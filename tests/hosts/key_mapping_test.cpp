@@ -102,10 +102,6 @@ TEST(KeyMapping, KeyDownOfAPrintableKeyTypesNothingSoNoKeyArrivesTwice) {
         {"keypad minus", key_down(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS), {}},
         {"keypad star", key_down(SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY), {}},
         {"keypad slash", key_down(SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE), {}},
-        {"keypad digit, NumLock on", key_down(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), {}},
-        {"keypad point, NumLock on",
-         key_down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM),
-         {}},
         {"key release", key_up(SDL_SCANCODE_UP, SDLK_UP), {}},
         {"shift alone", key_down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), {}},
     });
@@ -188,6 +184,32 @@ TEST(KeyMapping, KeypadWithNumLockOffIsASecondCursorBlock) {
     // The grey block ignores NumLock.
     EXPECT_EQ(keys_for_event(key_down(SDL_SCANCODE_UP, SDLK_UP, KMOD_NUM)),
               std::vector<KeyString>{extended('H')});
+}
+
+// Shift inverts NumLock on the keypad, as on the PC; the text that comes with
+// a digit is not typed a second time.
+TEST(KeyMapping, ShiftInvertsNumLockOnTheKeypad) {
+    const std::vector<PressCase> cases = {
+        {"keypad 8, NumLock on",
+         {key_down(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), text_input("8")},
+         {"8"}},
+        {"keypad point, NumLock on",
+         {key_down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM), text_input(".")},
+         {"."}},
+        {"Shift+keypad 8, NumLock off",
+         {key_down(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_LSHIFT), text_input("8")},
+         {"8"}},
+        {"Shift+keypad 8, NumLock off, no text from the system",
+         {key_down(SDL_SCANCODE_KP_8, SDLK_UP, KMOD_LSHIFT)},
+         {"8"}},
+        {"Shift+keypad 4, NumLock on",
+         {key_down(SDL_SCANCODE_KP_4, SDLK_LEFT, KMOD_RSHIFT | KMOD_NUM)},
+         {extended('K')}},
+        {"Ctrl+keypad 4, NumLock on",
+         {key_down(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_LCTRL | KMOD_NUM)},
+         {extended(0x73)}},
+    };
+    for (const PressCase& c : cases) EXPECT_EQ(keys_for_events(c.events), c.keys) << c.what;
 }
 
 TEST(KeyMapping, ModifiedKeysGiveTheClassicReadsWordsAndDropTheTextThatComesWithThem) {

@@ -10,12 +10,15 @@ namespace driftbox::platform {
 namespace {
 
 constexpr HeldModifiers kPlain{};
-constexpr HeldModifiers kShift{true, false, false};
-constexpr HeldModifiers kCtrl{false, true, false};
-constexpr HeldModifiers kAlt{false, false, true};
-constexpr HeldModifiers kCtrlShift{true, true, false};
-constexpr HeldModifiers kAltShift{true, false, true};
-constexpr HeldModifiers kCtrlAlt{false, true, true};
+constexpr HeldModifiers kShift{true, false, false, false};
+constexpr HeldModifiers kCtrl{false, true, false, false};
+constexpr HeldModifiers kAlt{false, false, true, false};
+constexpr HeldModifiers kCtrlShift{true, true, false, false};
+constexpr HeldModifiers kAltShift{true, false, true, false};
+constexpr HeldModifiers kCtrlAlt{false, true, true, false};
+constexpr HeldModifiers kNumLock{false, false, false, true};
+constexpr HeldModifiers kShiftNumLock{true, false, false, true};
+constexpr HeldModifiers kCtrlNumLock{false, true, false, true};
 
 KeyString ex(int scan_code) {
     return extended_key(static_cast<char>(scan_code));
@@ -164,11 +167,45 @@ TEST(ClassicKeys, AltGrAndKeysOutsideTheTableTypeOnlyTheirText) {
         {"Ctrl+Alt (AltGr) on a digit key", "Digit2", kCtrlAlt, "", true},
         {"Ctrl+Alt on F1", "F1", kCtrlAlt, "", true},
         {"keypad plus", "NumpadAdd", kPlain, "", true},
-        {"keypad digit with NumLock on", "Numpad8", kShift, "", true},
+        {"keypad plus with NumLock on", "NumpadAdd", kNumLock, "", true},
         {"Ctrl+keypad plus", "NumpadAdd", kCtrl, "", false},
-        {"Alt+keypad digit", "Numpad1", kAlt, "", false},
         {"a key of no name", "", kPlain, "", true},
     });
+}
+
+// The PC typed a keypad key's digit when NumLock or Shift was on, and its
+// cursor word when neither or both were.
+TEST(ClassicKeys, ShiftInvertsNumLockOnTheKeypadsDigitKeys) {
+    struct Key {
+        const char* name;
+        int scan_code;  // 0: no word with NumLock off
+        char digit;
+        int ctrl_scan_code;  // 0: none
+    };
+    const Key keys[] = {
+        {"Numpad7", 0x47, '7', 0x77}, {"Numpad8", 0x48, '8', 0},       {"Numpad9", 0x49, '9', 0x84},
+        {"Numpad4", 0x4B, '4', 0x73}, {"Numpad5", 0, '5', 0},          {"Numpad6", 0x4D, '6', 0x74},
+        {"Numpad1", 0x4F, '1', 0x75}, {"Numpad2", 0x50, '2', 0},       {"Numpad3", 0x51, '3', 0x76},
+        {"Numpad0", 0x52, '0', 0},    {"NumpadDecimal", 0x53, '.', 0},
+    };
+    std::vector<Case> cases;
+    for (const Key& key : keys) {
+        const std::string name = key.name;
+        const KeyString cursor = key.scan_code != 0 ? ex(key.scan_code) : "";
+        const KeyString ctrl = key.ctrl_scan_code != 0 ? ex(key.ctrl_scan_code) : "";
+        cases.push_back({name + " with NumLock off", name, kPlain, cursor, false});
+        cases.push_back(
+            {"Shift+" + name + " with NumLock off", name, kShift, ch(key.digit), false});
+        cases.push_back({name + " with NumLock on", name, kNumLock, ch(key.digit), false});
+        cases.push_back({"Shift+" + name + " with NumLock on", name, kShiftNumLock, cursor, false});
+        cases.push_back({"Ctrl+" + name + " with NumLock off", name, kCtrl, ctrl, false});
+        cases.push_back({"Ctrl+" + name + " with NumLock on", name, kCtrlNumLock, ctrl, false});
+        cases.push_back({"Alt+" + name, name, kAlt, "", false});
+    }
+    // NumLock leaves the grey cursor keys alone.
+    cases.push_back({"Up with NumLock on", "ArrowUp", kNumLock, ex(0x48), false});
+    cases.push_back({"Shift+Up with NumLock on", "ArrowUp", kShiftNumLock, ex(0x48), false});
+    expect_cases(cases);
 }
 
 }  // namespace

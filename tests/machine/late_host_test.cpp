@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/run_program.h"
 #include "machine/host.h"
 #include "machine/machine.h"
+#include "machine/session_watcher.h"
 #include "present/pacing.h"
 #include "state/program.h"
 
@@ -12,27 +17,77 @@ namespace driftbox::platform {
 namespace {
 
 // Virtual time that behaves like a real host: every sleep ends `lateness`
-// after its deadline, and each delivery of events takes a microsecond.
+// after its deadline, and each delivery of events takes a microsecond. Keys
+// typed at moments of its clock are handed over when it next looks at its
+// events, with the moment of the press (as an event's own time stamp gives
+// it) or with the moment of the hand-over (as a host knows that only learns
+// of the key from its window system).
 class LateHost : public Host {
   public:
-    explicit LateHost(Nanoseconds lateness) : lateness_(lateness) {}
+    explicit LateHost(Nanoseconds lateness, bool stamps_presses = true)
+        : lateness_(lateness), stamps_presses_(stamps_presses) {}
+
+    // A key typed at `at`; moments must not go back.
+    void type_at(Nanoseconds at, const KeyString& key) { typed_.push_back({at, key}); }
+    // The run stops at the first look past this moment.
+    void stop_at(Nanoseconds at) { stop_at_ = at; }
 
     Nanoseconds now() override { return now_; }
     double seconds_since_midnight_at_origin() override { return 12 * 3600.0; }
-    void deliver_events(Nanoseconds, const VgaDisplay&, KeyBuffer&) override { now_ += 1000; }
-    void wait_until(Nanoseconds deadline, bool, const VgaDisplay&, KeyBuffer&) override {
+    void deliver_events(Nanoseconds, bool, const VgaDisplay&, KeyInbox& keys) override {
+        now_ += 1000;
+        if (now_ > stop_at_) throw TimeUp{};
+        hand_over(keys);
+    }
+    void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay&,
+                    KeyInbox& keys) override {
+        const Nanoseconds key = typed_.empty() ? kNever : typed_.front().at;
+        if (wake_on_key && key <= deadline) deadline = key;
         if (deadline == kNever) throw std::logic_error("waits for a key that never comes");
         now_ = std::max(now_, deadline + lateness_);
         ++waits_;
+        hand_over(keys);
     }
     void play(const Tone&) override {}
 
     int waits() const { return waits_; }
+    // Its clock at each key's hand-over.
+    const std::vector<Nanoseconds>& handed_over() const { return handed_over_; }
+
+    struct TimeUp {};
 
   private:
+    struct TypedKey {
+        Nanoseconds at;
+        KeyString key;
+    };
+    void hand_over(KeyInbox& keys) {
+        while (!typed_.empty() && typed_.front().at <= now_) {
+            keys.push(typed_.front().key, stamps_presses_ ? typed_.front().at : now_);
+            handed_over_.push_back(now_);
+            typed_.pop_front();
+        }
+    }
+
     Nanoseconds lateness_;
+    bool stamps_presses_;
     Nanoseconds now_ = 0;
+    Nanoseconds stop_at_ = kNever;
     int waits_ = 0;
+    std::deque<TypedKey> typed_;
+    std::vector<Nanoseconds> handed_over_;
+};
+
+// The moment of the game's time at which each key reached the key buffer.
+class Arrivals : public SessionWatcher {
+  public:
+    std::vector<Nanoseconds> at;
+    void key_arrived(const Checkpoint& checkpoint, const KeyString&, bool) override {
+        at.push_back(checkpoint.at);
+    }
+    void time_jumped(const Checkpoint&, Nanoseconds) override {}
+    void tone_started(const Tone&) override {}
+    void program_ended(Nanoseconds) override {}
 };
 
 bool in_retrace(Machine& machine) {
@@ -129,6 +184,45 @@ TEST(MachineOnALateHost, TheRetraceProbeFindsTheRetraceHoweverLateTheHostWakes) 
         machine.set_screen_mode(12);
         probe_retrace(program);
         EXPECT_EQ(program.pacing.pace_by_retrace, 1) << lateness;
+    }
+}
+
+// A host that runs late finds the game's time behind its clock, so a key it
+// hands over may be one pressed at a moment the game has not reached. It
+// reaches the buffer at the first look at or after that moment, never before
+// the press, however late the host wakes; and within a pixel step of its
+// hand-over (a drifting piece wakes the host once a step).
+TEST(MachineOnALateHost, NoKeyReachesTheBufferBeforeItWasPressed) {
+    constexpr Nanoseconds kMs = 1'000'000;
+    constexpr Nanoseconds kStep = 2 * 14'268'000;  // two frames
+    struct Case {
+        Nanoseconds lateness;
+        bool stamps_presses;
+    };
+    for (const Case c : {Case{0, true}, Case{0, false}, Case{200'000, true}, Case{5 * kMs, true},
+                         Case{5 * kMs, false}, Case{12 * kMs, false}}) {
+        const std::string what = std::to_string(c.lateness) + " ns late, stamping " +
+                                 (c.stamps_presses ? "presses" : "hand-overs");
+        LateHost host(c.lateness, c.stamps_presses);
+        // The notice, the title, then a game steered up and down.
+        std::vector<Nanoseconds> pressed = {900 * kMs, 1900 * kMs};
+        for (int i = 0; i < 80; ++i) pressed.push_back(2500 * kMs + i * 37 * kMs);
+        for (std::size_t i = 0; i < pressed.size(); ++i) {
+            host.type_at(pressed[i], i < 2
+                                         ? ordinary_key(key_codes::kSpace)
+                                         : extended_key(i % 2 ? key_codes::kUp : key_codes::kDown));
+        }
+        host.stop_at(pressed.back() + 500 * kMs);
+        Machine machine(host);
+        Program program(machine);
+        Arrivals arrivals;
+        machine.watch_session(&arrivals);
+        EXPECT_THROW(run_program(program), LateHost::TimeUp) << what;
+        ASSERT_EQ(arrivals.at.size(), pressed.size()) << what;
+        for (std::size_t i = 0; i < pressed.size(); ++i) {
+            EXPECT_GE(arrivals.at[i], pressed[i]) << what << ", key " << i;
+            EXPECT_LE(arrivals.at[i], host.handed_over()[i] + kStep) << what << ", key " << i;
+        }
     }
 }
 

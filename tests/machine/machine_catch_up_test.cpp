@@ -21,22 +21,24 @@ namespace {
 constexpr Nanoseconds kMs = 1'000'000;
 
 // Wall-clock time that the test moves on; sleeps end exactly at their
-// deadline, and keys handed in come in at the next delivery of events.
+// deadline, and keys handed in come in at the next delivery of events, as
+// pressed then or at `pressed_at`.
 class ControlledHost : public Host {
   public:
     Nanoseconds clock = 5 * kMs;
     int sleeps = 0;
     std::deque<KeyString> handed_in;
+    Nanoseconds pressed_at = -1;
 
     Nanoseconds now() override { return clock; }
     double seconds_since_midnight_at_origin() override { return 1000.0; }
-    void deliver_events(Nanoseconds, const VgaDisplay&, KeyBuffer& keys) override {
+    void deliver_events(Nanoseconds, bool, const VgaDisplay&, KeyInbox& keys) override {
         while (!handed_in.empty()) {
-            keys.push(handed_in.front());
+            keys.push(handed_in.front(), pressed_at >= 0 ? pressed_at : clock);
             handed_in.pop_front();
         }
     }
-    void wait_until(Nanoseconds deadline, bool, const VgaDisplay&, KeyBuffer&) override {
+    void wait_until(Nanoseconds deadline, bool, const VgaDisplay&, KeyInbox&) override {
         if (deadline == kNever) throw std::logic_error("waits for a key that never comes");
         if (deadline > clock) {
             clock = deadline;
@@ -154,6 +156,26 @@ TEST(MachineCatchUp, OnlyAStallPastTheLongestLagMakesEmulatedTimeJump) {
     EXPECT_NEAR(after_stall - at_start, static_cast<double>(kLongestLag) / 1e9, 0.06);
 }
 
+// A key handed over at the look that jumps reaches the buffer at the next
+// look, at the moment jumped to, and is told there.
+TEST(MachineCatchUp, AKeyThatComesInWithAJumpArrivesAtTheMomentJumpedTo) {
+    ControlledHost host;
+    Machine machine(host);
+    Watcher watcher;
+    machine.watch_session(&watcher);
+    machine.set_screen_mode(12);
+    EXPECT_EQ(machine.read_key(), "");
+    const Nanoseconds stalled_at = machine.now();
+    host.clock += kLongestLag + 100 * kMs;
+    host.handed_in = {"k"};
+    EXPECT_EQ(machine.read_key(), "");  // the look that jumps
+    EXPECT_EQ(machine.read_key(), "k");
+    ASSERT_EQ(watcher.jumps.size(), 1u);
+    EXPECT_EQ(watcher.jumps[0].at.at, stalled_at);
+    ASSERT_EQ(watcher.keys.size(), 1u);
+    EXPECT_EQ(watcher.keys[0].at, (Checkpoint{watcher.jumps[0].to, 0}));
+}
+
 TEST(MachineCatchUp, KeysComeInAtTheLookWhereTheHostHandedThemOver) {
     ControlledHost host;
     Machine machine(host);
@@ -175,6 +197,35 @@ TEST(MachineCatchUp, KeysComeInAtTheLookWhereTheHostHandedThemOver) {
     EXPECT_EQ(dropped, 6);
     EXPECT_FALSE(watcher.keys[15].dropped);
     EXPECT_TRUE(watcher.keys[16].dropped);
+}
+
+// A machine behind its host's clock is handed a key pressed at a moment it
+// has not reached: the key waits for that moment, and a poll that sleeps for
+// a key wakes at it (a host that has handed a key over does not wake for it
+// again). So does the twin that polls every read.
+TEST(MachineCatchUp, AKeyPressedAheadOfEmulatedTimeComesInAtItsMoment) {
+    for (const Nanoseconds poll_step : {Nanoseconds{0}, Nanoseconds{4000}}) {
+        SCOPED_TRACE(poll_step == 0 ? "sleeping" : "polling every read");
+        ControlledHost host;
+        Machine machine(host, {.poll_step = poll_step});
+        Watcher watcher;
+        machine.watch_session(&watcher);
+        machine.set_screen_mode(12);
+        EXPECT_EQ(machine.read_key(), "");
+        // A slow picture: the host's clock is 100 ms on, the key pressed 40
+        // ms after where emulated time stands.
+        const Nanoseconds behind_at = machine.now();
+        host.clock += 100 * kMs;
+        host.pressed_at = behind_at + 40 * kMs;
+        host.handed_in = {"k"};
+        KeyString key;
+        while ((key = machine.read_key()).empty()) {
+        }
+        EXPECT_EQ(key, "k");
+        ASSERT_EQ(watcher.keys.size(), 1u);
+        EXPECT_EQ(watcher.keys[0].at.at, host.pressed_at);
+        EXPECT_EQ(machine.now(), host.pressed_at);
+    }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(ReplayHost, ItsClockRunsSpeedTimesTheWindowsAndItsWaitsAreShorterByAsMuch) 
     HeadlessHost window;
     ReplayHost replay(window, 4.0);
     VgaDisplay display;
-    KeyBuffer keys;
+    KeyInbox keys;
     replay.wait_until(400 * kMs, false, display, keys);
     EXPECT_EQ(window.now(), 100 * kMs);
     EXPECT_EQ(replay.now(), 400 * kMs);
@@ -46,7 +46,7 @@ TEST(ReplayHost, SpacePausesTheClockUntilTheNextSpaceAndOtherKeysGoNowhere) {
     window.press(kSpace, 500 * kMs);  // at 1100 ms: go on
     ReplayHost replay(window, 1.0);
     VgaDisplay display;
-    KeyBuffer keys;
+    KeyInbox keys;
     replay.wait_until(300 * kMs, false, display, keys);
     EXPECT_TRUE(keys.empty()) << "the window's keys reached the buffer";
     EXPECT_FALSE(replay.paused());
@@ -59,7 +59,7 @@ TEST(ReplayHost, EscapeLeavesAndTonesAreHeardOnlyAtSpeedOne) {
     window.press(kEscape, 20 * kMs);
     ReplayHost replay(window, 1.0);
     VgaDisplay display;
-    KeyBuffer keys;
+    KeyInbox keys;
     EXPECT_THROW(replay.wait_until(100 * kMs, false, display, keys), ProgramExit);
     EXPECT_TRUE(replay.left());
 
@@ -102,7 +102,7 @@ TEST(ReplayHost, RequestKeysGoToTheSteeringAndKeysTypedAfterTheTakeOverReachTheM
     ReplayHost replay(window, 1.0);
     RequestLog steering(replay);
     VgaDisplay display;
-    KeyBuffer keys;
+    KeyInbox keys;
     replay.wait_until(100 * kMs, false, display, keys);
     EXPECT_EQ(steering.requests, (std::vector<ReplayRequest>{
                                      ReplayRequest::kNextLanding, ReplayRequest::kStep,
@@ -112,7 +112,7 @@ TEST(ReplayHost, RequestKeysGoToTheSteeringAndKeysTypedAfterTheTakeOverReachTheM
     EXPECT_TRUE(keys.empty());
 
     replay.go_live(false);
-    replay.deliver_events(0, display, keys);
+    replay.deliver_events(0, false, display, keys);
     EXPECT_EQ(keys.pop(), "a");
     EXPECT_EQ(keys.pop(), "b");
     EXPECT_TRUE(keys.empty());

@@ -111,6 +111,22 @@ TEST(SessionReader, ReadsEveryKindOfLine) {
     EXPECT_EQ(read_session(session_text(record)).record, read.record);
 }
 
+// Older writers wrote an origin just before midnight plus the start as it
+// was; that is the same moment after midnight.
+TEST(SessionReader, AClockPastMidnightIsTheMomentAfterIt) {
+    struct Case {
+        const char* clock;
+        Nanoseconds read;
+    };
+    for (const Case c : {Case{"86399.999999999", 86399'999999999LL}, Case{"86400", 0},
+                         Case{"86400.000813124", 813124}, Case{"99999.5", 13599'500000000LL}}) {
+        const ReadSession read = read_session(std::string("driftbox-session 1\nprogram 1\nclock ") +
+                                              c.clock + "\nstart 0\nretrace visible\n");
+        ASSERT_TRUE(read.record) << read.problem;
+        EXPECT_EQ(read.record->clock_at_start, c.read) << c.clock;
+    }
+}
+
 TEST(SessionReader, ASessionWithoutAnEndLineEndsAtItsLastMoment) {
     const ReadSession cut = read_session(std::string(kHeader) + "key 500 a\njump 600 900\n");
     ASSERT_TRUE(cut.record) << cut.problem;
@@ -132,8 +148,9 @@ TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
         {"hello\n", "not a DRIFTBOX session (it begins 'hello')"},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "not a DRIFTBOX session (it begins '?PNG')"},
-        {"driftbox-session 2\nprogram 9\n",
-         "a session of format version 2; this driftbox reads version 1"},
+        {"driftbox-session 3\nprogram 9\n",
+         "a session of format version 3; this driftbox reads versions 1 to 2"},
+        {"driftbox-session 0\nprogram 9\n", "a session of format version 0"},
         {"driftbox-session 1\nprogram 1.0.0\n",
          "line 2: the file ends before its header does (clock is missing)"},
         {"driftbox-session 1\nclock 5.0\n",
@@ -175,8 +192,8 @@ TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
         {h + "frobnicate 1\n", "line 6: unknown line 'frobnicate'"},
         {h + "key 100 a\x01\n", "line 6: not text"},
         {h + "# " + std::string(600, 'x') + "\n", "line 6: too long for a session line"},
-        {"driftbox-session 1\nprogram 1\nclock 86400.0\n",
-         "line 3: 86400.0 seconds lies past midnight"},
+        {"driftbox-session 1\nprogram 1\nclock 100000.0\n",
+         "line 3: '100000.0' is not seconds since midnight"},
         {"driftbox-session 1\nprogram 1\nclock noon\n",
          "line 3: 'noon' is not seconds since midnight"},
         {"driftbox-session 1\nprogram 1\nclock 5.1234567890\n",
@@ -195,6 +212,58 @@ TEST(SessionReader, ABadFileGetsOneLineSayingWhatAndWhere) {
         EXPECT_FALSE(read.record.has_value()) << c.said;
         EXPECT_EQ(read.problem.substr(0, std::string(c.said).size()), c.said);
         EXPECT_EQ(read.problem.find('\n'), std::string::npos) << read.problem;
+    }
+}
+
+// Version 2 adds what the program started with to the header; a start that
+// is the game's own is written as version 1, as before.
+TEST(SessionReader, AVersionTwoHeaderGivesTheStartingSettings) {
+    const std::string v2 =
+        "driftbox-session 2\nprogram 1.0.0\nclock 5\nstart 50\nretrace hidden\n"
+        "size 9\nrogue off\nkeys f5 down right char-1f return\nbest 340\n";
+    const ReadSession read = read_session(v2 + "key 100 f5\n");
+    ASSERT_TRUE(read.record) << read.problem;
+    const SessionStart& start = read.record->starting;
+    EXPECT_EQ(start.object_size, 9);
+    EXPECT_FALSE(start.rogue_pieces);
+    EXPECT_EQ(start.control_keys[0], extended_key('?'));
+    EXPECT_EQ(start.control_keys[3], ordinary_key(31));
+    EXPECT_EQ(start.best_score, 340);
+    EXPECT_EQ(read_session(session_text(*read.record)).record, read.record);
+
+    SessionRecord own = *read.record;
+    own.starting = SessionStart{};
+    const std::string written = session_text(own);
+    EXPECT_EQ(written.substr(0, 19), "driftbox-session 1\n");
+    EXPECT_EQ(written.find("\nsize "), std::string::npos);
+    EXPECT_EQ(read_session(written).record, own);
+
+    const std::string h = "driftbox-session 2\nprogram 1\nclock 5\nstart 0\nretrace visible\n";
+    const std::string bad_start =
+        ": the start is size 8 to 20, rogue on or off, five keys and a best score, not ";
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {h, "line 5: the file ends before its header does (size is missing)"},
+        {h + "size 7\n", "line 6" + bad_start + "'size' '7'"},
+        {h + "size 21\n", "line 6" + bad_start + "'size' '21'"},
+        {h + "size x\n", "line 6" + bad_start + "'size' 'x'"},
+        {h + "rogue 2\n", "line 6: expected the header's size line, not 'rogue'"},
+        {h + "size 8\nrogue yes\n", "line 7" + bad_start + "'rogue' 'yes'"},
+        {h + "size 8\nrogue on\nkeys up down\n", "line 8" + bad_start + "'keys' 'down'"},
+        {h + "size 8\nrogue on\nkeys\n", "line 8: keys takes one word"},
+        {h + "size\n", "line 6: size takes one word"},
+        {h + "size 8\nrogue on\nkeys up down right space banana\n",
+         "line 8" + bad_start + "'keys' 'banana'"},
+        {h + "size 8\nrogue on\nkeys up down right space return\nbest -10\n",
+         "line 9" + bad_start + "'best' '-10'"},
+        {h + "size 8\nrogue on\nkeys up down right space return\nbest 1 2\n",
+         "line 9: best takes one word"},
+        {"driftbox-session 1\nprogram 1\nclock 5\nstart 0\nretrace visible\nsize 8\n",
+         "line 6: unknown line 'size'"},
+    };
+    for (const auto& [text, said] : bad) {
+        const ReadSession refused = read_session(text);
+        EXPECT_FALSE(refused.record.has_value()) << said;
+        EXPECT_EQ(refused.problem, said);
     }
 }
 

@@ -216,6 +216,37 @@ std::size_t line_count(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+TEST(SessionReplay, ASessionStartedFromKeptSettingsCarriesThemAndReplaysFromThem) {
+    // Rogue pieces come only past a score of 300, so the game runs that far.
+    const StartingSettings kept{.object_size = 14,
+                                .rogue_pieces = 0,
+                                .control_keys = {"u", "n", "d", "r", "p"},
+                                .high_score = 5000};
+    platform::HeadlessHost host;
+    type_lines(host, 40, kept.control_keys);
+    const RunRecord recorded = record_run(host, {}, kept);
+    ASSERT_TRUE(recorded.program_ended);
+    ASSERT_GT(recorded.score, 300);
+    EXPECT_EQ(recorded.best, 5000) << "the kept best stands until a game beats it";
+    const std::string header = first_lines(recorded.session, 10);
+    EXPECT_EQ(header.substr(0, 19), "driftbox-session 2\n");
+    EXPECT_NE(header.find("\nsize 14\nrogue off\nkeys u n d r p\nbest 5000\n"), std::string::npos)
+        << header;
+    expect_same_run(recorded, replay_run(recorded.session));
+
+    // The same keys from another start play another game.
+    for (const auto& [line, changed] :
+         std::vector<std::pair<std::string, std::string>>{{"size 14", "size 13"},
+                                                          {"rogue off", "rogue on"},
+                                                          {"keys u n d r p", "keys up n d r p"},
+                                                          {"best 5000", "best 0"}}) {
+        SCOPED_TRACE(changed);
+        std::string text = recorded.session;
+        text.replace(text.find(line + "\n"), line.size(), changed);
+        EXPECT_NE(replay_run(text).problem.find("the replay differs"), std::string::npos);
+    }
+}
+
 TEST(SessionReplay, ARecordingCutShortReplaysUpToWhereItEnds) {
     DesktopLikeHost host(7);
     WallClockPlayer(host, 7).play(200);
@@ -249,10 +280,10 @@ class ClosingHost : public DesktopLikeHost {
   public:
     ClosingHost(std::uint32_t seed, Nanoseconds close_at)
         : DesktopLikeHost(seed), close_at_(close_at) {}
-    void deliver_events(Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override {
+    void deliver_events(Nanoseconds now, bool reads_keys, const platform::VgaDisplay& display,
+                        platform::KeyInbox& keys) override {
         if (DesktopLikeHost::now() >= close_at_) throw platform::ProgramExit{0};
-        DesktopLikeHost::deliver_events(now, display, keys);
+        DesktopLikeHost::deliver_events(now, reads_keys, display, keys);
     }
 
   private:

@@ -37,7 +37,7 @@ const KeyString kStep = ordinary_key(key_codes::kTab);
 class ViewerWindow : public platform::HeadlessHost {
   public:
     void wait_until(Nanoseconds deadline, bool wake_on_key, const platform::VgaDisplay& display,
-                    platform::KeyBuffer& keys) override {
+                    platform::KeyInbox& keys) override {
         if (deadline == platform::kNever) {
             const std::uint64_t digest = platform::screen_digest(display);
             if (held_pictures.empty() || held_pictures.back() != digest) {
@@ -271,6 +271,33 @@ TEST(SteeredReplay, ATakenOverSessionReplaysOnItsOwnAndItsFirstPartIsTheOriginal
             EXPECT_TRUE(taken_record.landings[i] == record.landings[i]) << "landing " << i + 1;
         }
     }
+}
+
+TEST(SteeredReplay, ASessionFromKeptSettingsReplaysAndIsTakenOverFromThem) {
+    platform::HeadlessHost host;
+    const StartingSettings kept{.object_size = 9,
+                                .rogue_pieces = 0,
+                                .control_keys = {"u", "n", "d", "r", "p"},
+                                .high_score = 70};
+    host.press_when_idle(kSpace);
+    host.press_when_idle(kSpace);
+    for (int i = 0; i < 12; ++i) {
+        for (const char* key : {"u", "r", "n", "n", "d"}) host.press(key, 150 * kMs);
+    }
+    for (const KeyString& key : {kEscape, kEscape, kSpace, kSpace}) host.press(key, 3000 * kMs);
+    const test_support::RunRecord run = test_support::record_run(host, {}, kept);
+    const platform::SessionRecord record = read_record(run.session);
+    ViewerWindow window;
+    EXPECT_EQ(steer(window, record, {.speed = 8.0}).outcome.end, SteeredEnd::kAsRecorded);
+
+    ViewerWindow taking;
+    for (const KeyString& key : {kEscape, kEscape, kSpace, kSpace}) taking.press(key, 3000 * kMs);
+    platform::StringLineSink sink;
+    const Steered taken =
+        steer(taking, record, {.take_over = 3, .record_to = &sink, .program_version = "test"});
+    ASSERT_EQ(taken.outcome.end, SteeredEnd::kPlayedOn) << taken.outcome.problem;
+    EXPECT_EQ(read_record(sink.text()).starting, record.starting);
+    EXPECT_EQ(test_support::replay_run(sink.text()).problem, "");
 }
 
 TEST(SteeredReplay, TakenOverWithNothingToRecordTheGameStillPlaysOnToItsOwnEnd) {

@@ -50,8 +50,8 @@ class DesktopLikeHost : public platform::Host {
     }
     double seconds_since_midnight_at_origin() override { return midnight_; }
 
-    void deliver_events(platform::Nanoseconds, const platform::VgaDisplay&,
-                        platform::KeyBuffer& keys) override {
+    void deliver_events(platform::Nanoseconds, bool, const platform::VgaDisplay&,
+                        platform::KeyInbox& keys) override {
         clock_ += cost(misbehaviour_.longest_call);
         if (one_in(misbehaviour_.slow_picture_one_in))
             clock_ += cost(misbehaviour_.slowest_picture);
@@ -63,7 +63,7 @@ class DesktopLikeHost : public platform::Host {
     }
 
     void wait_until(platform::Nanoseconds deadline, bool wake_on_key, const platform::VgaDisplay&,
-                    platform::KeyBuffer& keys) override {
+                    platform::KeyInbox& keys) override {
         const platform::Nanoseconds next_key =
             typed_.empty() ? platform::kNever : typed_.front().at;
         if (wake_on_key && next_key <= deadline) {
@@ -90,9 +90,9 @@ class DesktopLikeHost : public platform::Host {
     }
     bool one_in(int n) { return n > 0 && std::uniform_int_distribution<int>(1, n)(random_) == 1; }
 
-    void bring_in(platform::KeyBuffer& keys) {
+    void bring_in(platform::KeyInbox& keys) {
         while (!typed_.empty() && typed_.front().at <= clock_) {
-            keys.push(typed_.front().key);
+            keys.push(typed_.front().key, typed_.front().at);
             typed_.pop_front();
         }
     }

@@ -99,15 +99,17 @@ inline std::vector<std::uint8_t> screen_of(const platform::Machine& machine) {
 // (ProgramExit) or the host's script runs out (ScriptExhausted, or a
 // std::logic_error from a test host): the last two leave a session cut short.
 template <typename HostType>
-RunRecord record_run(HostType& host, platform::MachineOptions options = {}) {
+RunRecord record_run(HostType& host, platform::MachineOptions options = {},
+                     const StartingSettings& starting = {}) {
     platform::Machine machine(host, options);
     Program program(machine);
+    program.starting = starting;
     LandingLog log(machine, [&] { return host.tones().size(); });
     program.observer = &log;
     platform::StringLineSink sink;
     RunRecord run;
     {
-        platform::SessionWriter writer(sink, "test", machine);
+        platform::SessionWriter writer(sink, "test", machine, session_start_of(starting));
         try {
             run_recorded(program, writer);
         } catch (const platform::ProgramExit&) {

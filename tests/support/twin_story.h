@@ -108,15 +108,15 @@ class Story : public platform::Host, public PlayObserver {
     // Host.
     platform::Nanoseconds now() override { return now_; }
     double seconds_since_midnight_at_origin() override { return start_seconds_; }
-    void deliver_events(platform::Nanoseconds now, const platform::VgaDisplay&,
-                        platform::KeyBuffer& keys) override {
+    void deliver_events(platform::Nanoseconds now, bool, const platform::VgaDisplay&,
+                        platform::KeyInbox& keys) override {
         ++record_.reads;
         advance(now);
         note_rogue_piece();
         type_due(keys);
     }
     void wait_until(platform::Nanoseconds deadline, bool wake_on_key, const platform::VgaDisplay&,
-                    platform::KeyBuffer& keys) override {
+                    platform::KeyInbox& keys) override {
         note_rogue_piece();
         if (wake_on_key && !timed_.empty() && timed_.front().at <= deadline) {
             advance(timed_.front().at);
@@ -207,9 +207,9 @@ class Story : public platform::Host, public PlayObserver {
         record_.timed_keys.emplace_back(at, key);
     }
 
-    void type_due(platform::KeyBuffer& keys) {
+    void type_due(platform::KeyInbox& keys) {
         while (!timed_.empty() && timed_.front().at <= now_) {
-            keys.push(timed_.front().key);
+            keys.push(timed_.front().key, timed_.front().at);
             timed_.pop_front();
         }
     }

@@ -68,3 +68,4 @@ driftbox_replay_corpus(UnderWine ${WINE_DRIFTBOX})
 # Wine's server is the prefix's, shared: the cases take turns with it.
 set_tests_properties(SessionCorpus.ReplaysExactlyUnderWine PROPERTIES FIXTURES_REQUIRED wine_prefix
                                                                      RESOURCE_LOCK driftbox_e2e_window)
+driftbox_wine_e2e(Wine.KeepsSettingsAndRecordsInTheApplicationData wine/keep.sh ${WINE_DRIFTBOX})

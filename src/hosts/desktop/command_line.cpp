@@ -29,7 +29,8 @@ CommandLine refused(std::string problem) {
 
 CommandLine read_command_line(std::span<const std::string_view> arguments) {
     std::vector<OptionSpec> known(std::begin(kProgramSpecs), std::end(kProgramSpecs));
-    for (std::span<const OptionSpec> group : {desktop_option_specs(), session_option_specs()}) {
+    for (std::span<const OptionSpec> group :
+         {desktop_option_specs(), session_option_specs(), keep_option_specs()}) {
         known.insert(known.end(), group.begin(), group.end());
     }
     const ReadOptions read = read_options(arguments, known);
@@ -46,11 +47,19 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
             version = true;
         } else if (is_among(desktop_option_specs(), given.name)) {
             problem = apply_desktop_option(line.desktop, given);
+        } else if (is_among(keep_option_specs(), given.name)) {
+            problem = apply_keep_option(line.keep, given);
         } else {
             problem = apply_session_option(line.session, given);
         }
         if (problem) return refused("driftbox: " + *problem);
     }
+    // A record is replayed as a session is, once the listing has found it.
+    if ((line.keep.list_records || line.keep.play_record != 0) &&
+        line.session.mode != SessionMode::kPlay) {
+        return refused("driftbox: --records and --record or --replay do not go together");
+    }
+    if (line.keep.play_record != 0) line.session.mode = SessionMode::kReplay;
     for (const std::optional<std::string>& problem :
          {check_desktop_options(line.desktop), check_session_options(line.session)}) {
         if (problem) return refused("driftbox: " + *problem);
@@ -64,7 +73,7 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
 }
 
 std::string program_usage() {
-    return desktop_usage() + session_usage();
+    return desktop_usage() + session_usage() + keep_usage();
 }
 
 }  // namespace driftbox::platform

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "hosts/desktop/desktop_options.h"
+#include "hosts/desktop/keep_options.h"
 #include "hosts/desktop/session_options.h"
 
 namespace driftbox::platform {
@@ -15,6 +16,7 @@ struct CommandLine {
     ProgramAction action = ProgramAction::kRun;
     DesktopOptions desktop;
     SessionOptions session;
+    KeepOptions keep;
     std::string problem;  // "driftbox: ...", one line, when refused
 };
 

@@ -60,6 +60,7 @@ std::optional<std::string> apply_desktop_option(DesktopOptions& options, const G
     } else if (given.name == "--mute") {
         options.mute = true;
     } else if (given.name == kScale.name) {
+        options.scale_given = true;
         return read_number(given.value, kScale, options.scale);
     } else if (given.name == kVolume.name) {
         options.volume_given = true;

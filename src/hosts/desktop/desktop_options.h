@@ -14,6 +14,7 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool window = false;  // --window given: the default said out loud
     int scale = 2;        // the window is scale x 640 by scale x 480 pixels
+    bool scale_given = false;
     bool mute = false;
     bool volume_given = false;
     int volume = kDefaultVolumePercent;  // percent; 0 opens no audio device

@@ -43,10 +43,10 @@ ReadOptions read_options(std::span<const std::string_view> arguments,
             if (has_value) return refused(std::string(name) + " takes no value");
         } else if (has_value) {
             given.value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size() &&
-                   !(spec->value_is_file && looks_like_an_option(arguments[i + 1]))) {
+        } else if (i + 1 < arguments.size() && !((spec->value_is_file || spec->value_is_optional) &&
+                                                 looks_like_an_option(arguments[i + 1]))) {
             given.value = arguments[++i];
-        } else {
+        } else if (!spec->value_is_optional) {
             return refused(std::string(spec->needs));
         }
         if (spec->value_is_file && given.value.empty()) return refused(std::string(spec->needs));

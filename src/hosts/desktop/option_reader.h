@@ -16,6 +16,9 @@ struct OptionSpec {
     // The value is a file's name: an argument that looks like an option is
     // not taken for it ("-" alone is a name: standard input or output).
     bool value_is_file = false;
+    // The value may be left out: then it is only "--name=VALUE", or the next
+    // argument when that is not an option ("--records 3", "--records").
+    bool value_is_optional = false;
 };
 
 struct GivenOption {

@@ -24,27 +24,27 @@ void HeadlessHost::advance_to(Nanoseconds t) {
     now_ = std::max(now_, t);
 }
 
-void HeadlessHost::type_due_keys(Nanoseconds now, KeyBuffer& keys) {
+void HeadlessHost::type_due_keys(Nanoseconds now, KeyInbox& keys) {
     while (!script_.empty() && !script_.front().when_idle &&
            last_typed_ + script_.front().delay <= now) {
         last_typed_ += script_.front().delay;
-        keys.push(script_.front().key);
+        keys.push(script_.front().key, last_typed_);
         script_.pop_front();
     }
 }
 
-void HeadlessHost::deliver_events(Nanoseconds now, const VgaDisplay&, KeyBuffer& keys) {
+void HeadlessHost::deliver_events(Nanoseconds now, bool, const VgaDisplay&, KeyInbox& keys) {
     advance_to(now);
     type_due_keys(now, keys);
 }
 
 void HeadlessHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay&,
-                              KeyBuffer& keys) {
+                              KeyInbox& keys) {
     if (wake_on_key && !script_.empty()) {
         const ScriptedKey& next = script_.front();
         if (next.when_idle) {
             last_typed_ = now_;
-            keys.push(next.key);
+            keys.push(next.key, now_);
             script_.pop_front();
             return;
         }

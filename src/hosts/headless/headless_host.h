@@ -33,6 +33,10 @@ class HeadlessHost : public Host {
     void type_when_idle(std::string_view text);
     std::size_t keys_pending() const { return script_.size(); }
 
+    // Lets virtual time run on to `t` before the machine starts, as on a host
+    // whose origin comes a while before the program.
+    void pass_time(Nanoseconds t) { advance_to(t); }
+
     // The run ends with ScriptExhausted once virtual time passes this.
     void set_time_limit(Nanoseconds limit) { time_limit_ = limit; }
 
@@ -41,9 +45,10 @@ class HeadlessHost : public Host {
 
     Nanoseconds now() override { return now_; }
     double seconds_since_midnight_at_origin() override { return start_seconds_; }
-    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                        KeyInbox& keys) override;
     void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                    KeyBuffer& keys) override;
+                    KeyInbox& keys) override;
     void play(const Tone& tone) override { tones_.push_back(tone); }
 
   private:
@@ -52,7 +57,7 @@ class HeadlessHost : public Host {
         bool when_idle;
         Nanoseconds delay;
     };
-    void type_due_keys(Nanoseconds now, KeyBuffer& keys);
+    void type_due_keys(Nanoseconds now, KeyInbox& keys);
     void advance_to(Nanoseconds t);
 
     double start_seconds_;

@@ -70,25 +70,18 @@ constexpr NamedKey kPhysicalKeys[] = {
     {SDL_SCANCODE_PAGEDOWN, "PageDown"},
     {SDL_SCANCODE_INSERT, "Insert"},
     {SDL_SCANCODE_DELETE, "Delete"},
+    {SDL_SCANCODE_KP_7, "Numpad7"},
+    {SDL_SCANCODE_KP_8, "Numpad8"},
+    {SDL_SCANCODE_KP_9, "Numpad9"},
+    {SDL_SCANCODE_KP_4, "Numpad4"},
+    {SDL_SCANCODE_KP_5, "Numpad5"},
+    {SDL_SCANCODE_KP_6, "Numpad6"},
+    {SDL_SCANCODE_KP_1, "Numpad1"},
+    {SDL_SCANCODE_KP_2, "Numpad2"},
+    {SDL_SCANCODE_KP_3, "Numpad3"},
+    {SDL_SCANCODE_KP_0, "Numpad0"},
+    {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal"},
 };
-
-// With NumLock off the keypad is a second cursor block; with it on, its digits
-// arrive as text.
-constexpr NamedKey kKeypadCursorKeys[] = {
-    {SDL_SCANCODE_KP_8, "ArrowUp"},   {SDL_SCANCODE_KP_2, "ArrowDown"},
-    {SDL_SCANCODE_KP_4, "ArrowLeft"}, {SDL_SCANCODE_KP_6, "ArrowRight"},
-    {SDL_SCANCODE_KP_7, "Home"},      {SDL_SCANCODE_KP_1, "End"},
-    {SDL_SCANCODE_KP_9, "PageUp"},    {SDL_SCANCODE_KP_3, "PageDown"},
-    {SDL_SCANCODE_KP_0, "Insert"},    {SDL_SCANCODE_KP_PERIOD, "Delete"},
-};
-
-template <std::size_t N>
-std::string name_in(const NamedKey (&table)[N], SDL_Scancode scancode) {
-    for (const NamedKey& entry : table) {
-        if (entry.scancode == scancode) return std::string(entry.name);
-    }
-    return {};
-}
 
 // A letter key goes by the letter the layout puts on it (Ctrl+Z is Ctrl+Z on
 // a German keyboard too), and by its place where the layout has no Latin
@@ -100,16 +93,15 @@ std::string key_name(const SDL_Keysym& keysym) {
     if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z) {
         return std::string("Key") + static_cast<char>('A' + (keysym.scancode - SDL_SCANCODE_A));
     }
-    if ((keysym.mod & KMOD_NUM) == 0) {
-        std::string name = name_in(kKeypadCursorKeys, keysym.scancode);
-        if (!name.empty()) return name;
+    for (const NamedKey& entry : kPhysicalKeys) {
+        if (entry.scancode == keysym.scancode) return std::string(entry.name);
     }
-    return name_in(kPhysicalKeys, keysym.scancode);
+    return {};
 }
 
 ClassicKey key_for_keydown(const SDL_Keysym& keysym) {
     const HeldModifiers held{(keysym.mod & KMOD_SHIFT) != 0, (keysym.mod & KMOD_CTRL) != 0,
-                             (keysym.mod & KMOD_ALT) != 0};
+                             (keysym.mod & KMOD_ALT) != 0, (keysym.mod & KMOD_NUM) != 0};
     return classic_key(key_name(keysym), held);
 }
 

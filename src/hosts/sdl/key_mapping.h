@@ -20,6 +20,9 @@ namespace driftbox::platform {
 class KeyMapping {
   public:
     std::vector<KeyString> keys_for_event(const SDL_Event& event);
+    // The text that may follow the last key-down is not a key either (that
+    // key-down was a repeat the program makes itself).
+    void drop_next_text() { drop_text_ = true; }
 
   private:
     // The last key-down's text, if any comes, is not a key.

@@ -63,8 +63,11 @@ SdlHost::Video::~Video() {
     SDL_Quit();
 }
 
-SdlHost::SdlHost(const WindowOptions& options) {
+SdlHost::SdlHost(const WindowOptions& options) : held_keys_(options.key_repeat) {
     tighten_timer_slack();
+    if (options.key_repeat.own) {
+        gamepads_.set_repeat(options.key_repeat.delay, options.key_repeat.interval);
+    }
     has_input_ = !video_driver_has_no_input();
     // A window larger than the desktop would open partly off the screen: take
     // the largest whole scale of 640x480 that fits (the player may still resize).
@@ -131,6 +134,10 @@ void SdlHost::measure_frame_period() {
     frame_period_ = kNanosecondsPerSecond / hz;
 }
 
+bool SdlHost::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void SdlHost::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     // Where nothing would grant it, the window stays as it is, and whole.
@@ -192,12 +199,15 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             measure_frame_period();
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            held_keys_.let_go();  // its key-up goes to another window
+            break;
         default:
             break;
     }
 }
 
-void SdlHost::pump_events(KeyBuffer& keys) {
+void SdlHost::pump_events(KeyInbox& keys) {
     // Asking the window system costs a few system calls; the game's polling
     // loops would ask thousands of times a second for nothing. SDL is asked
     // when the X connection has something, and now and then for what SDL
@@ -214,18 +224,39 @@ void SdlHost::pump_events(KeyBuffer& keys) {
     }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        // Each key comes in at the moment SDL gave its event over: later than
+        // the press by as little as this host can tell, and never earlier.
+        const Nanoseconds at = now();
         if (event.type == SDL_QUIT) throw ProgramExit{stop_signal_exit_code()};
         if (event.type == SDL_WINDOWEVENT) {
             handle_window_event(event.window);
-        } else if (gamepads_.take(event, t, keys)) {
-            continue;  // a controller's: what it typed is in the buffer
+        } else if (gamepads_.take(event, at, keys)) {
+            continue;  // a controller's: what it typed is handed over
         } else if (toggles_fullscreen(event)) {
             toggle_fullscreen();
         } else {
-            for (const KeyString& key : key_mapping_.keys_for_event(event)) keys.push(key);
+            type_key_event(event, at, keys);
         }
     }
-    gamepads_.update(t, keys);
+    // Repeats come in when they are due; the sticks' keys once read.
+    for (const KeyString& key : held_keys_.due(t)) keys.push(key, t);
+    gamepads_.update(now(), keys);
+}
+
+void SdlHost::type_key_event(const SDL_Event& event, Nanoseconds t, KeyInbox& keys) {
+    if (held_keys_.own() && event.type == SDL_KEYDOWN) {
+        if (event.key.repeat != 0) {
+            // The desktop's repeat, and any text it brings, types nothing.
+            key_mapping_.keys_for_event(event);
+            key_mapping_.drop_next_text();
+            return;
+        }
+        held_keys_.pressed(event.key.keysym.scancode, t);
+    }
+    if (event.type == SDL_KEYUP) held_keys_.released(event.key.keysym.scancode);
+    const std::vector<KeyString> typed = key_mapping_.keys_for_event(event);
+    if (!typed.empty()) held_keys_.typed(typed);
+    for (const KeyString& key : typed) keys.push(key, t);
 }
 
 Nanoseconds SdlHost::next_present(const VgaDisplay& display) const {
@@ -285,13 +316,16 @@ void SdlHost::sleep_until(Nanoseconds wake, bool wake_on_event) {
     sleep_until_monotonic(origin_ + wake);
 }
 
-void SdlHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
+// The machine keeps emulated time within kLeadBeforeSleep of this host's
+// clock where it reads the keys, and the events are taken in every
+// kPumpInterval: nothing more to do for a look at the keys.
+void SdlHost::deliver_events(Nanoseconds, bool, const VgaDisplay& display, KeyInbox& keys) {
     pump_events(keys);
     present_if_due(display);
 }
 
 void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                         KeyBuffer& keys) {
+                         KeyInbox& keys) {
     for (;;) {
         pump_events(keys);
         if (wake_on_key && !keys.empty()) return;
@@ -304,7 +338,9 @@ void SdlHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDispla
             present_if_due(display);
             wake = std::min(deadline, next_present(display));
         }
-        if (wake_on_key) wake = std::min(wake, gamepads_.next_repeat());
+        if (wake_on_key) {
+            wake = std::min({wake, gamepads_.next_repeat(), held_keys_.next_repeat()});
+        }
         sleep_until(wake, wake_on_key);
     }
 }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "hosts/desktop/key_repeat.h"
 #include "hosts/sdl/gamepad/gamepads.h"
+#include "hosts/sdl/held_key_repeat.h"
 #include "hosts/sdl/key_mapping.h"
 #include "hosts/sdl/window_presenter.h"
 #include "hosts/sdl/x11/x11_window.h"
@@ -20,6 +22,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 960;
     bool fullscreen = false;
+    KeyRepeat key_repeat;  // for held keys and a controller's directions alike
 };
 
 // The machine's host on the desktop: real time, a window that shows the
@@ -45,15 +48,20 @@ class SdlHost : public Host {
 
     Nanoseconds now() override;
     double seconds_since_midnight_at_origin() override { return midnight_seconds_; }
-    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                        KeyInbox& keys) override;
     void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                    KeyBuffer& keys) override;
+                    KeyInbox& keys) override;
     void play(const Tone& tone) override;
 
     // For measuring tools: told the host's time just after each picture is
     // put on the screen. Unset, it costs nothing.
     std::function<void(Nanoseconds)> on_present;
     const PresentCounts& present_counts() const { return presenter_->counts(); }
+    // For measuring tools: the monotonic clock's reading at this host's time 0.
+    Nanoseconds origin() const { return origin_; }
+    // Whether the window is full screen now (Alt+Enter switches it).
+    bool fullscreen() const;
 
   private:
     struct Video {
@@ -64,7 +72,9 @@ class SdlHost : public Host {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
 
-    void pump_events(KeyBuffer& keys);
+    void pump_events(KeyInbox& keys);
+    // A key event's keys, come in at `now`.
+    void type_key_event(const SDL_Event& event, Nanoseconds now, KeyInbox& keys);
     void handle_window_event(const SDL_WindowEvent& event);
     void toggle_fullscreen();
     // Draws for the size the window system gave the window; a full-screen
@@ -93,6 +103,7 @@ class SdlHost : public Host {
     bool has_input_ = true;
     AudioOutput* audio_ = nullptr;
     KeyMapping key_mapping_;
+    HeldKeyRepeat held_keys_;
 };
 
 }  // namespace driftbox::platform

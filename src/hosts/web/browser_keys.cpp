@@ -9,20 +9,6 @@ namespace driftbox::platform {
 
 namespace {
 
-// The names `key` gives the keypad's keys with NumLock off: those of the grey
-// keys they copy, as the classic table knows them.
-constexpr std::string_view kCursorKeyNames[] = {
-    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Home",
-    "End",     "PageUp",    "PageDown",  "Insert",     "Delete",
-};
-
-bool is_cursor_key_name(std::string_view key) {
-    for (std::string_view name : kCursorKeyNames) {
-        if (name == key) return true;
-    }
-    return false;
-}
-
 bool is_keypad(std::string_view code) {
     return code.substr(0, 6) == "Numpad";
 }
@@ -38,7 +24,6 @@ std::string key_name(std::string_view key, std::string_view code) {
         if (*c >= 'A' && *c <= 'Z') return std::string("Key") + *c;
     }
     if (code == "NumpadEnter") return "Enter";
-    if (is_keypad(code) && is_cursor_key_name(key)) return std::string(key);
     return std::string(code);
 }
 
@@ -47,8 +32,13 @@ std::string key_name(std::string_view key, std::string_view code) {
 KeyString key_for_browser_key(std::string_view key, std::string_view code,
                               BrowserModifiers modifiers) {
     if (modifiers.meta) return {};
-    const ClassicKey classic =
-        classic_key(key_name(key, code), {modifiers.shift, modifiers.ctrl, modifiers.alt});
+    // Unshifted, a keypad key's `key` says what NumLock made of it: a digit or
+    // a cursor key's name. With Shift some systems have inverted NumLock for
+    // it already and some not, so the page's NumLock state decides.
+    const bool num_lock =
+        modifiers.shift || !is_keypad(code) ? modifiers.num_lock : single_ascii(key).has_value();
+    const ClassicKey classic = classic_key(
+        key_name(key, code), {modifiers.shift, modifiers.ctrl, modifiers.alt, num_lock});
     if (!classic.word.empty()) return classic.word;
     if (!classic.text_is_key) return {};
     const std::optional<char> character = single_ascii(key);

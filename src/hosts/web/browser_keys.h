@@ -11,6 +11,7 @@ struct BrowserModifiers {
     bool alt = false;
     bool meta = false;
     bool shift = false;
+    bool num_lock = false;
 };
 
 // The key a browser key-down (its KeyboardEvent `key` and `code`) types, or
@@ -20,10 +21,11 @@ struct BrowserModifiers {
 //
 // Printable characters, plain or with Shift, come from `key`, so the player's
 // layout and Shift decide them. A letter key goes by the letter `key` gives,
-// every other key by its place (`code`); the keypad gives cursor keys only
-// when `key` says NumLock is off. Anything with the system key is the
-// browser's; Ctrl+Alt is how some systems report AltGr, so its character is
-// typed. The page passes characters outside ASCII as 0x7f, which types nothing.
+// every other key by its place (`code`); the keypad's digit keys type cursor
+// keys or digits as NumLock and Shift decide, as on the PC. Anything with the
+// system key is the browser's; Ctrl+Alt is how some systems report AltGr, so
+// its character is typed. The page passes characters outside ASCII as 0x7f,
+// which types nothing.
 KeyString key_for_browser_key(std::string_view key, std::string_view code,
                               BrowserModifiers modifiers);
 

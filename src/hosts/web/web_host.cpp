@@ -26,6 +26,8 @@ EM_JS(void, driftbox_js_show,
 EM_JS(int, driftbox_js_sample_rate, (), { return Module.host.sampleRate(); });
 EM_JS(void, driftbox_js_tone, (double start, int divisor, double length),
       { Module.host.tone(start, divisor, length); });
+EM_JS(void, driftbox_js_keys_read, (double lead, double stale),
+      { Module.host.keysRead(lead, stale); });
 
 namespace driftbox::platform {
 
@@ -41,8 +43,13 @@ constexpr Nanoseconds kLongestRun = 8'000'000;
 // it shows rather than one at every retrace edge and clock tick, and never
 // waits on a timer shorter than a browser can keep. What the game reads is the
 // same; only its moments move against the page's clock, by less than a frame,
-// and no picture is shown earlier than that.
+// and no picture is shown earlier than that. Not so where the keys are read
+// (kKeyLead), nor in a wait that a key may end.
 constexpr Nanoseconds kRunAhead = 16'666'667;
+// Keys reach the program only in the page's turns, so where the program reads
+// them at a moment of its time the page has had a turn at most this much
+// before it, by its clock: the lead the desktop's machine allows itself there.
+constexpr Nanoseconds kKeyLead = 2'000'000;
 // Pictures are put on the canvas at most once a display frame at 60 Hz, the
 // rate most screens show; the game's own pace is kept by its clock alone.
 constexpr Nanoseconds kPresentPeriod = 16'666'667;
@@ -72,6 +79,13 @@ Nanoseconds WebHost::real_now() const {
     return std::llround((emscripten_get_now() - origin_ms_) * 1e6);
 }
 
+void WebHost::type_key(const KeyString& key, double time_stamp) {
+    // A key's own time stamp is its press; one from a clock the page does not
+    // share would lie ahead of the key's hand-over, which stands in then.
+    const Nanoseconds at = std::llround((time_stamp - origin_ms_) * 1e6);
+    pending_keys_.push_back({key, std::min(at, real_now())});
+}
+
 Nanoseconds WebHost::now() {
     const Nanoseconds t = held_ >= 0 ? held_ : real_now();
     held_ = -1;
@@ -79,19 +93,34 @@ Nanoseconds WebHost::now() {
     return reported_;
 }
 
-void WebHost::deliver_events(Nanoseconds, const VgaDisplay& display, KeyBuffer& keys) {
+void WebHost::deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                             KeyInbox& keys) {
+    if (reads_keys) {
+        // A key pressed by then must have come in: a timer while the page's
+        // clock stands that far behind, else a quick turn. The picture goes up
+        // meanwhile when it is due, as in a wait.
+        while (now - last_yield_ > kKeyLead) {
+            present_if_due(display);
+            const Nanoseconds until = std::min(now - kKeyLead, next_present(display));
+            yield_to_browser(std::max<Nanoseconds>(until - real_now(), 0), false);
+        }
+        // For the page's test: how far the program's time stands ahead of the
+        // page's clock, and of the last turn in which keys could come in.
+        driftbox_js_keys_read(static_cast<double>(now - real_now()) / 1e6,
+                              static_cast<double>(now - last_yield_) / 1e6);
+    }
     take_keys(keys);
     present_if_due(display);
     if (real_now() - last_yield_ > kLongestRun) yield_to_browser(0, false);
 }
 
 void WebHost::wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                         KeyBuffer& keys) {
+                         KeyInbox& keys) {
     const Nanoseconds begun = real_now();
     Nanoseconds ends = deadline;
     if (deadline == last_tone_end_) {
         ends = deadline - kToneRunAhead;
-    } else if (deadline != kNever && deadline - begun <= kRunAhead) {
+    } else if (!wake_on_key && deadline != kNever && deadline - begun <= kRunAhead) {
         ends = begun;
     }
     for (;;) {
@@ -128,10 +157,9 @@ void WebHost::yield_to_browser(Nanoseconds for_how_long, bool wake_on_key) {
     last_yield_ = real_now();
 }
 
-std::size_t WebHost::take_keys(KeyBuffer& keys) {
+std::size_t WebHost::take_keys(KeyInbox& keys) {
     const std::size_t count = pending_keys_.size();
-    // A full buffer drops the key, as the BIOS does.
-    for (const KeyString& key : pending_keys_) keys.push(key);
+    for (const TypedKey& typed : pending_keys_) keys.push(typed.key, typed.at);
     pending_keys_.clear();
     return count;
 }

@@ -25,19 +25,21 @@ class WebHost : public Host {
   public:
     WebHost();
 
-    // From the page, at any time the program is suspended.
-    void type_key(const KeyString& key) { pending_keys_.push_back(key); }
+    // From the page, at any time the program is suspended: a key pressed at
+    // `time_stamp` on the page's clock (performance.now(), in milliseconds).
+    void type_key(const KeyString& key, double time_stamp);
 
     Nanoseconds now() override;
     double seconds_since_midnight_at_origin() override { return midnight_seconds_; }
-    void deliver_events(Nanoseconds now, const VgaDisplay& display, KeyBuffer& keys) override;
+    void deliver_events(Nanoseconds now, bool reads_keys, const VgaDisplay& display,
+                        KeyInbox& keys) override;
     void wait_until(Nanoseconds deadline, bool wake_on_key, const VgaDisplay& display,
-                    KeyBuffer& keys) override;
+                    KeyInbox& keys) override;
     void play(const Tone& tone) override;
 
   private:
     Nanoseconds real_now() const;
-    std::size_t take_keys(KeyBuffer& keys);
+    std::size_t take_keys(KeyInbox& keys);
     Nanoseconds next_present(const VgaDisplay& display) const;
     void present_if_due(const VgaDisplay& display);
     void yield_to_browser(Nanoseconds for_how_long, bool wake_on_key);
@@ -50,7 +52,11 @@ class WebHost : public Host {
     Nanoseconds held_ = -1;
     Nanoseconds last_yield_ = 0;
 
-    std::deque<KeyString> pending_keys_;
+    struct TypedKey {
+        KeyString key;
+        Nanoseconds at;
+    };
+    std::deque<TypedKey> pending_keys_;
 
     // The canvas's pixels as the page last sized it, and what is on it.
     PictureScaler scaler_{PixelWord::kAbgr};

@@ -112,6 +112,20 @@ constexpr Row kTable[] = {
     {"PageDown",       ex(0x51),  ex(0x51),  ex(0x76),  none},
     {"Insert",         ex(0x52),  ex(0x52),  none,      none},
     {"Delete",         ex(0x53),  ex(0x53),  none,      none},
+    // The keypad's digit keys: plain is NumLock off, shift its digit (see
+    // classic_key). Their Ctrl words are the grey keys'; with Alt they enter
+    // a character by its code, which the game never sees.
+    {"Numpad7",        ex(0x47),  ch('7'),   ex(0x77),  none},
+    {"Numpad8",        ex(0x48),  ch('8'),   none,      none},
+    {"Numpad9",        ex(0x49),  ch('9'),   ex(0x84),  none},
+    {"Numpad4",        ex(0x4B),  ch('4'),   ex(0x73),  none},
+    {"Numpad5",        none,      ch('5'),   none,      none},
+    {"Numpad6",        ex(0x4D),  ch('6'),   ex(0x74),  none},
+    {"Numpad1",        ex(0x4F),  ch('1'),   ex(0x75),  none},
+    {"Numpad2",        ex(0x50),  ch('2'),   none,      none},
+    {"Numpad3",        ex(0x51),  ch('3'),   ex(0x76),  none},
+    {"Numpad0",        ex(0x52),  ch('0'),   none,      none},
+    {"NumpadDecimal",  ex(0x53),  ch('.'),   none,      none},
 };
 // clang-format on
 
@@ -129,6 +143,10 @@ ClassicKey from_word(Word word) {
     return {};
 }
 
+bool is_keypad(std::string_view key) {
+    return key.substr(0, 6) == "Numpad";
+}
+
 }  // namespace
 
 ClassicKey classic_key(std::string_view key, HeldModifiers held) {
@@ -137,10 +155,11 @@ ClassicKey classic_key(std::string_view key, HeldModifiers held) {
         if (row.key != key) continue;
         if (held.alt) return from_word(row.alt);
         if (held.ctrl) return from_word(row.ctrl);
-        return from_word(held.shift ? row.shift : row.plain);
+        const bool shifted = is_keypad(key) ? held.shift != held.num_lock : held.shift;
+        return from_word(shifted ? row.shift : row.plain);
     }
-    // Keys outside the table (the keypad's digits and signs, the extra key of
-    // some layouts) only type text.
+    // Keys outside the table (the keypad's signs, the extra key of some
+    // layouts) only type text.
     return {{}, !held.ctrl && !held.alt};
 }
 

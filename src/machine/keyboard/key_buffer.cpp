@@ -20,6 +20,7 @@ KeyString KeyBuffer::pop() {
     KeyString key = std::move(slots_[head_]);
     head_ = (head_ + 1) % kCapacity;
     --count_;
+    ++taken_;
     return key;
 }
 

@@ -27,6 +27,8 @@ class KeyBuffer {
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
     std::size_t dropped() const { return dropped_; }
+    // How many keys the program has taken out, for whoever watches it.
+    std::size_t taken() const { return taken_; }
 
     // While noting, every key pushed is noted in order, taken or dropped, for
     // whoever writes down what reached the program.
@@ -38,6 +40,7 @@ class KeyBuffer {
     std::size_t head_ = 0;
     std::size_t count_ = 0;
     std::size_t dropped_ = 0;
+    std::size_t taken_ = 0;
     bool noting_ = false;
     std::vector<KeyArrival> arrivals_;
 };

@@ -28,13 +28,13 @@ class WatchingHost : public platform::HeadlessHost {
   public:
     std::function<void(const platform::VgaDisplay&)> during_game;
     std::function<void()> while_waiting;  // the program waits for a key
-    void deliver_events(Nanoseconds now, const platform::VgaDisplay& display,
-                        platform::KeyBuffer& keys) override {
-        HeadlessHost::deliver_events(now, display, keys);
+    void deliver_events(Nanoseconds now, bool reads_keys, const platform::VgaDisplay& display,
+                        platform::KeyInbox& keys) override {
+        HeadlessHost::deliver_events(now, reads_keys, display, keys);
         if (during_game && display.mode().number == 13) during_game(display);
     }
     void wait_until(Nanoseconds deadline, bool wake_on_key, const platform::VgaDisplay& display,
-                    platform::KeyBuffer& keys) override {
+                    platform::KeyInbox& keys) override {
         if (wake_on_key && while_waiting) while_waiting();
         HeadlessHost::wait_until(deadline, wake_on_key, display, keys);
     }

@@ -68,7 +68,7 @@ class NotingHost : public platform::HeadlessHost, public PlayObserver {
         if (shows_text(program.machine.display(), 1, 1, "Rogue piece!")) ++rogue_pieces;
     }
     void wait_until(platform::Nanoseconds deadline, bool wake_on_key,
-                    const platform::VgaDisplay& display, platform::KeyBuffer& keys) override {
+                    const platform::VgaDisplay& display, platform::KeyInbox& keys) override {
         const bool over = shows_text(display, 1, 14, "Game over");
         if (over && !over_before_) ++games_over;
         over_before_ = over;

@@ -72,8 +72,8 @@ std::vector<KeyString> GamepadKeys::update(Nanoseconds now) {
     stick_moved(now, typed);
     if (held_ && now >= held_->next) {
         // One repeat at a time: a host that looked late does not type a burst.
-        held_->next += kRepeatInterval;
-        if (held_->next <= now) held_->next = now + kRepeatInterval;
+        held_->next += interval_;
+        if (held_->next <= now) held_->next = now + interval_;
         typed.push_back(held_->key);
     }
     return typed;
@@ -126,7 +126,7 @@ void GamepadKeys::stick_moved(Nanoseconds now, std::vector<KeyString>& typed) {
 }
 
 void GamepadKeys::hold(SDL_GameControllerButton source, const KeyString& key, Nanoseconds now) {
-    held_ = Held{source, key, now + kRepeatDelay};
+    held_ = Held{source, key, now + delay_};
 }
 
 }  // namespace driftbox::platform

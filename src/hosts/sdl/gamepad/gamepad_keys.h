@@ -31,6 +31,10 @@ class GamepadKeys {
     static constexpr int kStickEngage = 16000;
     static constexpr int kStickRelease = 12000;
 
+    GamepadKeys() = default;
+    // A repeat of the program's own: held directions repeat as held keys do.
+    GamepadKeys(Nanoseconds delay, Nanoseconds interval) : delay_(delay), interval_(interval) {}
+
     std::vector<KeyString> button(SDL_GameControllerButton button, bool pressed, Nanoseconds now);
     // Axes change one at a time, so where the stick points is decided by
     // update(), once the axes that changed together have all been given.
@@ -55,6 +59,8 @@ class GamepadKeys {
     void stick_moved(Nanoseconds now, std::vector<KeyString>& typed);
     void hold(SDL_GameControllerButton source, const KeyString& key, Nanoseconds now);
 
+    Nanoseconds delay_ = kRepeatDelay;
+    Nanoseconds interval_ = kRepeatInterval;
     int x_ = 0;
     int y_ = 0;
     Direction stick_ = Direction::kNone;

@@ -7,8 +7,8 @@ namespace driftbox::platform {
 
 namespace {
 
-void type_all(const std::vector<KeyString>& typed, KeyBuffer& keys) {
-    for (const KeyString& key : typed) keys.push(key);
+void type_all(const std::vector<KeyString>& typed, Nanoseconds at, KeyInbox& keys) {
+    for (const KeyString& key : typed) keys.push(key, at);
 }
 
 bool is_joystick_event(Uint32 type) {
@@ -58,7 +58,7 @@ void Gamepads::open(int device_index) {
     SDL_GameController* controller = SDL_GameControllerOpen(device_index);
     if (controller == nullptr) return;
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    pads_.emplace(id, Pad{controller, GamepadKeys{}});
+    pads_.emplace(id, Pad{controller, GamepadKeys{repeat_delay_, repeat_interval_}});
 }
 
 void Gamepads::close(SDL_JoystickID id) {
@@ -68,7 +68,7 @@ void Gamepads::close(SDL_JoystickID id) {
     pads_.erase(pad);
 }
 
-bool Gamepads::take(const SDL_Event& event, Nanoseconds now, KeyBuffer& keys) {
+bool Gamepads::take(const SDL_Event& event, Nanoseconds now, KeyInbox& keys) {
     // A controller's joystick reports everything a second time, as joystick
     // events; those type nothing.
     if (is_joystick_event(event.type)) return true;
@@ -86,7 +86,7 @@ bool Gamepads::take(const SDL_Event& event, Nanoseconds now, KeyBuffer& keys) {
                 type_all(pad->second.keys.button(
                              static_cast<SDL_GameControllerButton>(event.cbutton.button),
                              event.cbutton.state == SDL_PRESSED, now),
-                         keys);
+                         now, keys);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
@@ -101,8 +101,8 @@ bool Gamepads::take(const SDL_Event& event, Nanoseconds now, KeyBuffer& keys) {
     return true;
 }
 
-void Gamepads::update(Nanoseconds now, KeyBuffer& keys) {
-    for (auto& [id, pad] : pads_) type_all(pad.keys.update(now), keys);
+void Gamepads::update(Nanoseconds now, KeyInbox& keys) {
+    for (auto& [id, pad] : pads_) type_all(pad.keys.update(now), now, keys);
 }
 
 Nanoseconds Gamepads::next_repeat() const {

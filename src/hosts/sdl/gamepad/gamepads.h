@@ -5,7 +5,7 @@
 #include <map>
 
 #include "hosts/sdl/gamepad/gamepad_keys.h"
-#include "machine/keyboard/key_buffer.h"
+#include "machine/keyboard/key_inbox.h"
 #include "machine/timing.h"
 
 namespace driftbox::platform {
@@ -34,6 +34,11 @@ class Gamepads {
     // the player would wait for.
     void start();
 
+    // Held directions repeat after `delay`, every `interval`, from now on.
+    void set_repeat(Nanoseconds delay, Nanoseconds interval) {
+        repeat_delay_ = delay;
+        repeat_interval_ = interval;
+    }
     // Reads the controllers, their changes coming in as events: at every call
     // while one is plugged in, and otherwise once in kLookForPlugged, which
     // is all it takes to see one plugged in (SDL's look for new devices costs
@@ -41,12 +46,13 @@ class Gamepads {
     void read(Nanoseconds now);
     // The longest a wait for events may last before the next read().
     Nanoseconds longest_wait() const;
-    // Takes an event of a controller or joystick: opens and closes controllers
-    // and puts the keys typed into `keys`. False for every other event.
-    bool take(const SDL_Event& event, Nanoseconds now, KeyBuffer& keys);
+    // Takes an event of a controller or joystick, read by `now`: opens and
+    // closes controllers and hands the keys typed over into `keys`, as come
+    // in at `now`. False for every other event.
+    bool take(const SDL_Event& event, Nanoseconds now, KeyInbox& keys);
     // After the events of a delivery have been taken: types what the sticks
     // now point to, and the repeats of held directions due by `now`.
-    void update(Nanoseconds now, KeyBuffer& keys);
+    void update(Nanoseconds now, KeyInbox& keys);
     // When the next repeat is due; kNever while nothing is held.
     Nanoseconds next_repeat() const;
 
@@ -60,8 +66,9 @@ class Gamepads {
     void close(SDL_JoystickID id);
 
     bool started_ = false;
-
     bool tried_ = false;
+    Nanoseconds repeat_delay_ = GamepadKeys::kRepeatDelay;
+    Nanoseconds repeat_interval_ = GamepadKeys::kRepeatInterval;
     Nanoseconds last_read_ = -kLookForPlugged;
     std::map<SDL_JoystickID, Pad> pads_;
 };

@@ -29,7 +29,7 @@ function setUpKey(button) {
     release();
     button.classList.add('held');
     button.setPointerCapture?.(event.pointerId);
-    typeKey(key);
+    typeKey(key, event.timeStamp);
     if (button.hasAttribute('data-repeat')) {
       repeat = setTimeout(() => {
         repeat = setInterval(() => typeKey(key), kRepeatEveryMs);

@@ -16,15 +16,17 @@ function writeAscii(heap, text, address, size) {
 }
 
 // Gives a key-down (a KeyboardEvent, or an on-screen key in its terms) to
-// the program; true when it typed a key there.
-export function typeKey(key) {
+// the program, with the moment it was pressed; true when it typed a key there.
+export function typeKey(key, timeStamp = key.timeStamp ?? performance.now()) {
   if (phase !== 'running' || !run || !run.module._driftbox_key_down) return false;
   const module = run.module;
   const text = module._driftbox_key_text();
   writeAscii(module.HEAPU8, key.key, text, 32);
   writeAscii(module.HEAPU8, key.code, text + 32, 32);
+  const numLock = key.getModifierState ? key.getModifierState('NumLock') : false;
   const typed = module._driftbox_key_down(key.ctrlKey ? 1 : 0, key.altKey ? 1 : 0,
-                                          key.metaKey ? 1 : 0, key.shiftKey ? 1 : 0) !== 0;
+                                          key.metaKey ? 1 : 0, key.shiftKey ? 1 : 0,
+                                          numLock ? 1 : 0, timeStamp) !== 0;
   if (typed) wakeForKey();
   return typed;
 }

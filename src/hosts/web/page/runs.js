@@ -7,7 +7,7 @@
 // the program is suspended in a wait.
 import { canvas, freezePicture, show } from './picture.js';
 import { newProgram, postTone, sampleRate, startSound } from './sound.js';
-import { forgetWaits, resumeNow, runs, sleep } from './waits.js';
+import { forgetWaits, keysRead, resumeNow, runs, sleep } from './waits.js';
 
 const body = document.body;
 const banner = document.getElementById('banner');
@@ -40,6 +40,7 @@ function hostFor(thisRun) {
     show: (...picture) => current() && show(...picture),
     sampleRate,
     tone: (start, divisor, length) => current() && postTone(start, divisor, length),
+    keysRead: (lead, stale) => current() && keysRead(lead, stale),
     ended: () => finish(thisRun, 'DRIFTBOX has ended'),
     failed: (why) => finish(thisRun, 'DRIFTBOX has stopped: ' + why),
   };

@@ -15,9 +15,18 @@ quickTurn.port1.onmessage = () => {
   if (done) done();
 };
 
-// The program's longest stretch without giving the browser a turn, and
-// how many turns it gave.
-export const runs = { longestMs: 0, resumedAt: 0, yields: 0 };
+// The program's longest stretch without giving the browser a turn, how
+// many turns it gave, and how far the program's time stood at most ahead
+// of the page's clock, and of the last turn in which keys could reach it,
+// where it read the keys.
+export const runs = { longestMs: 0, resumedAt: 0, yields: 0, keyReadLeadMs: 0, keyReadStaleMs: 0 };
+
+// The program read the keys this far ahead of the page's clock and of its
+// last turn.
+export function keysRead(lead, stale) {
+  runs.keyReadLeadMs = Math.max(runs.keyReadLeadMs, lead);
+  runs.keyReadStaleMs = Math.max(runs.keyReadStaleMs, stale);
+}
 
 // ms > 0: a timer; 0: one quick turn; < 0: no timer (a key ends it).
 // wakeForKey is 0 or 1.
