@@ -1,4 +1,5 @@
 #include "keep/checked_records.h"
+#include "session/line_fields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,17 +29,6 @@ std::optional<std::int64_t> number_after(std::string_view word, std::string_view
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc{} || end != word.data() + word.size() || value < 0) return std::nullopt;
     return value;
-}
-
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    while (!line.empty()) {
-        const std::size_t blank = line.find(' ');
-        if (blank != 0) words.push_back(line.substr(0, blank));
-        if (blank == std::string_view::npos) break;
-        line.remove_prefix(blank + 1);
-    }
-    return words;
 }
 
 std::optional<RecordCheck> replaying(const std::vector<std::string_view>& words) {

@@ -5,23 +5,13 @@
 #include "keep/settings_file.h"
 #include "main/recorded_session.h"
 #include "session/key_names.h"
+#include "session/line_fields.h"
 #include "session/session_record.h"
 #include "session/session_text.h"
 
 namespace driftbox {
 
 namespace {
-
-std::vector<std::string_view> words_of(std::string_view text) {
-    std::vector<std::string_view> words;
-    while (!text.empty()) {
-        const std::size_t blank = text.find_first_of(" \t");
-        if (blank != 0) words.push_back(text.substr(0, blank));
-        if (blank == std::string_view::npos) break;
-        text.remove_prefix(blank + 1);
-    }
-    return words;
-}
 
 std::optional<std::string> read_game_setting(const platform::Setting& setting,
                                              StartingSettings& game) {
@@ -39,7 +29,7 @@ std::optional<std::string> read_game_setting(const platform::Setting& setting,
         if (setting.value != "on" && setting.value != "off") return "rogue is on or off";
         game.rogue_pieces = setting.value == "on" ? 1 : 0;
     } else {
-        const std::vector<std::string_view> names = words_of(setting.value);
+        const std::vector<std::string_view> names = platform::words_of(setting.value);
         std::vector<KeyString> keys;
         for (std::string_view name : names) {
             const std::optional<KeyString> key = platform::key_from_name(name);

@@ -1,164 +1,21 @@
 #include "session/session_reader.h"
 
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
 #include "session/key_names.h"
+#include "session/line_fields.h"
 
 namespace driftbox::platform {
 
 namespace {
-
-constexpr std::size_t kLongestLine = 512;
-constexpr std::size_t kQuotedLength = 24;
-
-// A bit of the file, fit to stand in a message whatever bytes it holds.
-[[gnu::noinline]] std::string quoted(std::string_view text) {
-    std::string shown;
-    for (char c : text.substr(0, kQuotedLength)) {
-        shown += c >= ' ' && c < 127 ? c : '?';
-    }
-    if (text.size() > kQuotedLength) shown += "...";
-    return "'" + shown + "'";
-}
-
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        const std::size_t start = at;
-        while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-        if (at > start) words.push_back(line.substr(start, at - start));
-    }
-    return words;
-}
-
-bool all_digits(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
-template <typename Number>
-std::optional<Number> number(std::string_view text, int base = 10) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-    if (error != std::errc{} || stop != end) return std::nullopt;
-    return value;
-}
-
-// Reports the first problem with its line number by throwing it.
-struct Problem {
-    std::string text;
-};
-
-class Reader {
-  public:
-    explicit Reader(std::size_t line) : line_(line) {}
-
-    // Out of line, so that each check costs little code where it is made.
-    [[noreturn, gnu::noinline]] void fail(std::string_view a, std::string_view b = {},
-                                          std::string_view c = {}, std::string_view d = {}) const {
-        std::string text = "line " + std::to_string(line_) + ": ";
-        for (std::string_view part : {a, b, c, d}) text += part;
-        throw Problem{std::move(text)};
-    }
-
-    Nanoseconds moment(std::string_view text) const {
-        if (!all_digits(text) || text.size() > 18) fail(quoted(text), " is not a moment");
-        const auto value = number<Nanoseconds>(text);
-        if (!value) fail(quoted(text), " is not a moment");
-        if (*value > kLongestSession) {
-            fail("the moment ", text, " lies past a week of play");
-        }
-        return *value;
-    }
-
-    Checkpoint checkpoint(std::string_view text) const {
-        const std::size_t plus = text.find('+');
-        Checkpoint at;
-        // A message quotes the whole word, not the part before a '+'.
-        if (plus == 0) fail(quoted(text), " is not a moment");
-        at.at = moment(text.substr(0, plus));
-        if (plus != std::string_view::npos) {
-            const std::string_view look = text.substr(plus + 1);
-            const auto value = all_digits(look) ? number<std::uint32_t>(look) : std::nullopt;
-            if (!value) fail(quoted(text), " is not a moment and look");
-            if (*value > kMostLooksAtAMoment) {
-                fail("look ", look, " at one moment is more than a run makes");
-            }
-            at.look = *value;
-        }
-        return at;
-    }
-
-    std::uint64_t hex(std::string_view text, std::size_t digits, const char* what) const {
-        bool good = !text.empty() && text.size() <= digits;
-        for (char c : text) good = good && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
-        const auto value = good ? number<std::uint64_t>(text, 16) : std::nullopt;
-        if (!value) fail(quoted(text), " is not a ", what);
-        return *value;
-    }
-
-    std::string_view field(std::string_view word, std::string_view name) const {
-        if (word.substr(0, name.size()) != name || word.size() == name.size() ||
-            word[name.size()] != '=') {
-            fail("expected ", name, "=..., not ", quoted(word));
-        }
-        return word.substr(name.size() + 1);
-    }
-
-    std::int64_t score(std::string_view text) const {
-        const std::string_view digits = text.substr(text.substr(0, 1) == "-" ? 1 : 0);
-        const auto value = all_digits(digits) ? number<std::int64_t>(text) : std::nullopt;
-        if (!value) fail(quoted(text), " is not a score");
-        return *value;
-    }
-
-    // score= random= tones=N/D screen=, from words[first] on.
-    SessionCheck check(const std::vector<std::string_view>& words, std::size_t first,
-                       Nanoseconds at, std::int64_t* best) const {
-        const std::size_t wanted = first + (best != nullptr ? 5 : 4);
-        if (words.size() != wanted) {
-            fail(best != nullptr ? "an end line is: end MOMENT exit score=N best=N"
-                                 : "a land line is: land MOMENT score=N",
-                 " random=STATE tones=N/DIGEST screen=DIGEST");
-        }
-        SessionCheck check;
-        check.at = at;
-        std::size_t i = first;
-        check.score = score(field(words[i++], "score"));
-        if (best != nullptr) *best = score(field(words[i++], "best"));
-        check.random_state =
-            static_cast<std::uint32_t>(hex(field(words[i++], "random"), 6, "generator state"));
-        const std::string_view tones = field(words[i++], "tones");
-        const std::size_t slash = tones.find('/');
-        const std::string_view count = tones.substr(0, slash);
-        const auto tone_count = all_digits(count) ? number<std::uint64_t>(count) : std::nullopt;
-        if (slash == std::string_view::npos || !tone_count) {
-            fail(quoted(tones), " is not a tone count and digest");
-        }
-        check.tones = *tone_count;
-        check.tone_digest = hex(tones.substr(slash + 1), 16, "tone digest");
-        check.screen_digest = hex(field(words[i], "screen"), 16, "screen digest");
-        return check;
-    }
-
-  private:
-    std::size_t line_;
-};
 
 class SessionParser {
   public:
     SessionRecord record;
 
     void line(std::size_t number, std::string_view text) {
-        const Reader reader(number);
+        const LineFields reader(number);
         if (text.size() > kLongestLine) reader.fail("too long for a session line");
         for (char c : text) {
             const auto byte = static_cast<unsigned char>(c);
@@ -187,7 +44,7 @@ class SessionParser {
 
     void finish(std::size_t lines) {
         if (header_lines_ < header_size_) {
-            const Reader reader(lines);
+            const LineFields reader(lines);
             reader.fail("the file ends before its header does (", kHeader[header_lines_],
                         " is missing)");
         }
@@ -200,7 +57,7 @@ class SessionParser {
     static constexpr std::string_view kHeader[kHeaderLines] = {
         "program", "clock", "start", "retrace", "size", "rogue", "keys", "best"};
 
-    void header(const Reader& reader, const std::vector<std::string_view>& words) {
+    void header(const LineFields& reader, const std::vector<std::string_view>& words) {
         const std::string_view wanted = kHeader[header_lines_];
         if (words[0] != wanted) {
             reader.fail("expected the header's ", wanted, " line, not ", quoted(words[0]));
@@ -232,7 +89,7 @@ class SessionParser {
     // Version 2's lines of what the program started with: the size, the
     // rogue switch, the five keys and the best score. One message serves
     // them all, for the browser's build is counted in bytes.
-    void starting(const Reader& reader, const std::vector<std::string_view>& words) {
+    void starting(const LineFields& reader, const std::vector<std::string_view>& words) {
         SessionStart& start = record.starting;
         const std::string_view value = words[1];
         bool good = true;
@@ -263,7 +120,7 @@ class SessionParser {
         }
     }
 
-    static Nanoseconds clock(const Reader& reader, std::string_view text) {
+    static Nanoseconds clock(const LineFields& reader, std::string_view text) {
         const std::size_t dot = text.find('.');
         const std::string_view whole = text.substr(0, dot);
         const std::string_view fraction =
@@ -286,7 +143,7 @@ class SessionParser {
     // Keys and jumps come in the order the machine met them: by checkpoint,
     // a jump before the keys of its own checkpoint, and after a jump nothing
     // earlier than where it jumped to.
-    void arrive(const Reader& reader, const SessionArrival& arrival) {
+    void arrive(const LineFields& reader, const SessionArrival& arrival) {
         const bool is_jump = arrival.kind == SessionArrival::Kind::kJump;
         after_start(reader, arrival.at.at);
         if (any_arrival_) {
@@ -308,7 +165,7 @@ class SessionParser {
         record.arrivals.push_back(arrival);
     }
 
-    void key(const Reader& reader, const std::vector<std::string_view>& words) {
+    void key(const LineFields& reader, const std::vector<std::string_view>& words) {
         if (words.size() < 3 || words.size() > 4)
             reader.fail("a key line is: key MOMENT KEY [dropped]");
         SessionArrival arrival;
@@ -323,7 +180,7 @@ class SessionParser {
         arrive(reader, arrival);
     }
 
-    void jump(const Reader& reader, const std::vector<std::string_view>& words) {
+    void jump(const LineFields& reader, const std::vector<std::string_view>& words) {
         if (words.size() != 3) reader.fail("a jump line is: jump MOMENT TO");
         SessionArrival arrival;
         arrival.kind = SessionArrival::Kind::kJump;
@@ -333,7 +190,7 @@ class SessionParser {
         arrive(reader, arrival);
     }
 
-    void land(const Reader& reader, const std::vector<std::string_view>& words) {
+    void land(const LineFields& reader, const std::vector<std::string_view>& words) {
         if (words.size() < 2) reader.fail("a land line needs its moment");
         const Nanoseconds at = reader.moment(words[1]);
         after_start(reader, at);
@@ -344,7 +201,7 @@ class SessionParser {
         note(at);
     }
 
-    void end(const Reader& reader, const std::vector<std::string_view>& words) {
+    void end(const LineFields& reader, const std::vector<std::string_view>& words) {
         if (words.size() < 3) reader.fail("an end line is: end MOMENT exit|closed ...");
         const Nanoseconds at = reader.moment(words[1]);
         after_start(reader, at);
@@ -364,7 +221,7 @@ class SessionParser {
 
     void note(Nanoseconds at) { latest_ = std::max(latest_, at); }
 
-    void after_start(const Reader& reader, Nanoseconds at) const {
+    void after_start(const LineFields& reader, Nanoseconds at) const {
         if (at < record.start) reader.fail("a moment before the session's start");
     }
 
@@ -382,13 +239,13 @@ int read_first_line(std::string_view line) {
     const std::vector<std::string_view> words = words_of(line);
     if (words.size() != 2 || words[0] != kSessionMagic || !all_digits(words[1]) ||
         words[1].size() > 6) {
-        throw Problem{"not a DRIFTBOX session (it begins " + quoted(line) + ")"};
+        throw SessionProblem{"not a DRIFTBOX session (it begins " + quoted(line) + ")"};
     }
     const int version = *number<int>(words[1]);
     if (version < kFirstSessionFormatVersion || version > kSessionFormatVersion) {
-        throw Problem{"a session of format version " + std::to_string(version) +
-                      "; this driftbox reads versions 1 to " +
-                      std::to_string(kSessionFormatVersion)};
+        throw SessionProblem{"a session of format version " + std::to_string(version) +
+                             "; this driftbox reads versions 1 to " +
+                             std::to_string(kSessionFormatVersion)};
     }
     return version;
 }
@@ -398,8 +255,9 @@ int read_first_line(std::string_view line) {
 ReadSession read_session(std::string_view text) {
     ReadSession read;
     try {
-        if (text.empty()) throw Problem{"empty: not a DRIFTBOX session"};
-        if (text.size() > kLargestSessionFile) throw Problem{"too large to be a DRIFTBOX session"};
+        if (text.empty()) throw SessionProblem{"empty: not a DRIFTBOX session"};
+        if (text.size() > kLargestSessionFile)
+            throw SessionProblem{"too large to be a DRIFTBOX session"};
         const std::size_t first_end = text.find('\n');
         std::string_view first = text.substr(0, first_end);
         if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
@@ -417,15 +275,15 @@ ReadSession read_session(std::string_view text) {
             // off in the middle; the first line still tells a foreign file.
 
             if (cut_off) {
-                throw Problem{"line " + std::to_string(number) +
-                              ": cut off in the middle (the file is truncated)"};
+                throw SessionProblem{"line " + std::to_string(number) +
+                                     ": cut off in the middle (the file is truncated)"};
             }
             if (number > 1) parser.line(number, line);
             at = end + 1;
         }
         parser.finish(number);
         read.record = std::move(parser.record);
-    } catch (const Problem& problem) {
+    } catch (const SessionProblem& problem) {
         read.problem = problem.text;
     }
     return read;

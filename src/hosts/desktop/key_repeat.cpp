@@ -58,7 +58,11 @@ std::string key_repeat_text(const KeyRepeat& repeat) {
     const long long tenths = std::llround(10.0 * static_cast<double>(kNanosecondsPerSecond) /
                                           static_cast<double>(repeat.interval));
     std::string rate = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) rate += "." + std::to_string(tenths % 10);
+    // Appended in two steps: GCC 12 warns (-Wrestrict) about "." + to_string, wrongly.
+    if (tenths % 10 != 0) {
+        rate += '.';
+        rate += std::to_string(tenths % 10);
+    }
     return std::to_string(repeat.delay / 1'000'000) + "," + rate;
 }
 
