@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 BROWSER_TEST_DEPS := tests/browser/node_modules/.package-lock.json
 
-.PHONY: play build test clean web serve fuzz soak bench deb
+.PHONY: play build test clean web serve fuzz soak bench deb windows
 
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
@@ -37,6 +37,7 @@ test:
 	./tools/install-deps.sh test
 	$(MAKE) web $(BROWSER_TEST_DEPS)
 	$(EMSCRIPTEN_ENV) cmake --build build-web --target driftbox_replay -j $(JOBS)
+	$(MAKE) windows
 	./tests/fuzz/build_fuzzer.sh build-fuzz
 	cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build-rel --target driftbox -j $(JOBS)
@@ -49,7 +50,7 @@ test:
 		-DDRIFTBOX_SESSION_FUZZER=$$(test -x $(SESSION_FUZZER) && echo $(SESSION_FUZZER)) \
 		-DDRIFTBOX_RELEASE_REPLAYER=$(RELEASE_REPLAYER) -DDRIFTBOX_NODE_REPLAYER=$(NODE_REPLAYER) \
 		-DDRIFTBOX_S390X_REPLAYER=$(S390X_REPLAYER) \
-		$(CMAKE_FLAGS)
+		-DDRIFTBOX_WINDOWS_EXE=$(CURDIR)/build-windows/driftbox.exe $(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	@echo "The page's figures (BrowserPage.PlaysInHeadlessChromium):"
@@ -64,6 +65,12 @@ web:
 		-DDRIFTBOX_FONT_TOOL=$(CURDIR)/build-webtool/psf_to_cpp \
 		-DDRIFTBOX_ICON_TOOL=$(CURDIR)/build-webtool/make_icon
 	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS)
+
+# The Windows program, cross-built with MinGW-w64 and a static SDL built from
+# Debian's own source: build-windows/driftbox.exe and the zip beside it.
+windows:
+	./tools/install-deps.sh windows build-windows
+	JOBS=$(JOBS) ./tools/build-windows.sh build-windows
 
 # `make serve PORT=8080` when 8000 is taken.
 PORT ?= 8000
@@ -89,11 +96,14 @@ soak:
 	./build-rel/driftbox_poll_twin_soak $(SOAK_TWIN_RUNS)
 
 # The desktop program measured against its goals under a private Xvfb, in a
-# release build of its own; prints one table (BENCH_RUNS sessions, default 3).
+# release build of its own, with its start-up also timed on Wayland and under
+# Wine; prints one table (BENCH_RUNS sessions, default 3).
 bench:
 	./tools/install-deps.sh bench
+	$(MAKE) windows
+	cmake --build build-windows --target driftbox_minimal_window -j $(JOBS)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build build-bench --target driftbox driftbox_bench -j $(JOBS)
+	cmake --build build-bench --target driftbox driftbox_bench driftbox_minimal_window -j $(JOBS)
 	./bench/run_bench.sh build-bench
 	./bench/records_bench.sh build-bench
 
@@ -104,7 +114,8 @@ deb:
 	./tools/build-deb.sh build-deb
 
 clean:
-	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-s390x build-bench build-deb tests/browser/node_modules
+	rm -rf build build-test build-web build-webtool build-fuzz build-rel build-s390x build-bench build-deb \
+		build-windows tests/browser/node_modules
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`: the binary, its desktop entry,
 # icons and manual page.

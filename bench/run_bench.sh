@@ -76,6 +76,8 @@ cat "$work/limits.txt" >>"$results"
 "$probe" headless "$headless_games" >>"$results" 2>"$work/probe.err" || fail "the headless games failed"
 echo "bench: seeking in a long replay" >&2
 SDL_AUDIODRIVER=dummy "$probe" seek "$seeks" >>"$results" 2>"$work/probe.err" || fail "the seeks failed"
+"$(dirname "$0")/screen_startups.sh" "$build" "$work" "$results" "$startups" 2>"$work/probe.err" ||
+    fail "the start-ups on the screen failed"
 
 echo
 "$probe" table "$results" || fail "cannot print the table"

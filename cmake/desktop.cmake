@@ -4,30 +4,46 @@ if(NOT DRIFTBOX_DESKTOP)
     return()
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# SDL 2's word on a window's size and pixels is checked with the X server.
-find_package(X11 REQUIRED)
+# SDL 2 as the system has it; a Windows build links a static SDL built for it
+# from the same source (tools/build-windows.sh), so the program is one file.
+if(WIN32)
+    find_package(SDL2 CONFIG REQUIRED)
+    set(DRIFTBOX_SDL2 SDL2::SDL2-static)
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+    set(DRIFTBOX_SDL2 PkgConfig::SDL2)
+endif()
 
 # The desktop program's dealings with its process: options, signals,
 # standard streams, the line that says why it stopped, the recording's file.
 # No SDL.
 file(GLOB DESKTOP_PROCESS_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*.cpp)
-# A piece a system (NAME_posix.cpp) is chosen here.
-list(FILTER DESKTOP_PROCESS_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
-if(UNIX)
-    file(GLOB DESKTOP_POSIX_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*_posix.cpp)
-    list(APPEND DESKTOP_PROCESS_SOURCES ${DESKTOP_POSIX_SOURCES})
-endif()
+driftbox_for_this_system(DESKTOP_PROCESS_SOURCES)
 add_library(driftbox_desktop_process STATIC ${DESKTOP_PROCESS_SOURCES})
 target_link_libraries(driftbox_desktop_process PUBLIC driftbox_sound)
 target_compile_definitions(driftbox_desktop_process PUBLIC DRIFTBOX_VERSION="${PROJECT_VERSION}")
 
-file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/*.cpp src/hosts/sdl/gamepad/*.cpp
-    src/hosts/sdl/x11/*.cpp)
-add_library(driftbox_sdl STATIC ${SDL_SOURCES})
+# What only an X server needs (its visuals, Xlib drawing, the connection's
+# event gate) and what only a Wayland compositor does (whether it has a
+# seat) are linked where SDL may drive them; elsewhere (Windows) the host
+# trusts SDL's window surface alone.
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/*.cpp src/hosts/sdl/gamepad/*.cpp)
+driftbox_for_this_system(SDL_SOURCES)
+if(WIN32)
+    file(GLOB WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/surface_only/*.cpp)
+    set(WINDOW_SYSTEM_LIBRARIES)
+else()
+    find_package(X11 REQUIRED)
+    pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+    file(GLOB WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/x11/*.cpp
+        src/hosts/sdl/wayland/*.cpp)
+    set(WINDOW_SYSTEM_LIBRARIES X11::X11 PkgConfig::WAYLAND_CLIENT)
+endif()
+add_library(driftbox_sdl STATIC ${SDL_SOURCES} ${WINDOW_SYSTEM_SOURCES})
 target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftbox_picture
-                                          driftbox_desktop_process PkgConfig::SDL2 X11::X11)
+                                          driftbox_desktop_process ${DRIFTBOX_SDL2}
+                                          ${WINDOW_SYSTEM_LIBRARIES})
 
 # The kept settings and records joined to the game.
 add_library(driftbox_kept STATIC src/main/desktop_keeping.cpp src/main/kept_settings.cpp
@@ -40,6 +56,11 @@ add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp
     src/main/headless_replay.cpp src/main/replay_file.cpp)
 target_link_libraries(driftbox PRIVATE driftbox_kept driftbox_sdl)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+if(WIN32)
+    include(cmake/windows.cmake)
+    return()
+endif()
 
 # The installed icons are the window's own, drawn by the program at build
 # time at each size of the icon theme.

@@ -13,7 +13,7 @@ set(DRIFTBOX_HOMEPAGE_URL "$ENV{DRIFTBOX_HOMEPAGE_URL}" CACHE STRING
     "https:// address of the game's home page, for the metainfo")
 
 add_executable(make_screenshot tools/make_screenshot.cpp)
-target_link_libraries(make_screenshot PRIVATE driftbox_game driftbox_headless driftbox_sdl)
+target_link_libraries(make_screenshot PRIVATE driftbox_game driftbox_headless driftbox_png driftbox_sdl)
 set(DRIFTBOX_SCREENSHOTS ${CMAKE_BINARY_DIR}/generated/driftbox-game.png
                          ${CMAKE_BINARY_DIR}/generated/driftbox-title.png)
 add_custom_command(OUTPUT ${DRIFTBOX_SCREENSHOTS}

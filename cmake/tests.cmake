@@ -21,7 +21,7 @@ add_executable(driftbox_tests ${TEST_SOURCES})
 target_include_directories(driftbox_tests PRIVATE tests)
 # Recorded sessions the tests replay, in the source tree.
 target_compile_definitions(driftbox_tests PRIVATE DRIFTBOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(driftbox_tests PRIVATE driftbox_recorded driftbox_headless driftbox_sound
+target_link_libraries(driftbox_tests PRIVATE driftbox_recorded driftbox_headless driftbox_png driftbox_sound
                                              driftbox_picture driftbox_browser_keys
                                              driftbox_keep GTest::gtest_main)
 if(DRIFTBOX_DESKTOP)

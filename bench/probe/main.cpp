@@ -4,6 +4,8 @@
 //
 //   driftbox_bench session XVFB_PID    a whole desktop session, typed through X
 //   driftbox_bench startup             start-up time and the notice's sound
+//   driftbox_bench screen NAME WINDOW COMMAND...
+//                                      start-up as the screen shows it
 //   driftbox_bench headless RUNS       whole games on the headless machine
 //   driftbox_bench seek RUNS           a replay seeking back through half an hour
 //   driftbox_bench limit-wait XVFB_PID a window that only waits
@@ -26,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "after_silence.h"
 #include "app/run_program.h"
@@ -41,6 +44,7 @@
 #include "recording_host.h"
 #include "results.h"
 #include "results_table.h"
+#include "screen_startup.h"
 #include "seek_speed.h"
 #include "session_script.h"
 #include "sound_recorder.h"
@@ -221,7 +225,8 @@ int startup_launcher(const char* self) {
 int usage() {
     std::fprintf(stderr,
                  "usage: driftbox_bench session XVFB_PID | startup | headless RUNS | seek RUNS |\n"
-                 "       limit-wait XVFB_PID | limit-draw XVFB_PID FILE | table FILE\n");
+                 "       limit-wait XVFB_PID | limit-draw XVFB_PID FILE | table FILE |\n"
+                 "       screen NAME WINDOW COMMAND...\n");
     return 2;
 }
 
@@ -256,6 +261,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (mode == "table" && argc == 3) return print_results_table(argv[2]) ? 0 : 3;
+        if (mode == "screen" && argc >= 5) {
+            Results results;
+            measure_screen_startup(argv[2], std::vector<std::string>(argv + 4, argv + argc),
+                                   std::strtoul(argv[3], nullptr, 0), results);
+            return 0;
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "driftbox_bench: %s\n", error.what());
         return 3;

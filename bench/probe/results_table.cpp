@@ -255,6 +255,33 @@ bool print_results_table(const std::string& path) {
     add(
         "Start-up: process start to first notice frame", "<= 150 ms", "startup.ms",
         [](double v) { return format("%.1f ms", v); }, [](double v) { return v <= 150.0; });
+    // As the screen shows it, beside the least SDL program in the same set-up.
+    const std::pair<const char*, const char*> screens[] = {
+        {"x11", "X11 (Xvfb)"},
+        {"wayland", "Wayland (weston nested, full screen)"},
+        {"wine", "Windows program under Wine"},
+    };
+    for (const auto& [name, label] : screens) {
+        const std::string game = std::string("screen.") + name + ".game";
+        const std::string minimal = std::string("screen.") + name + ".minimal";
+        Row row{std::string("Start-up on the screen, ") + label + ": exec to the notice seen",
+                "<= 1.1 x a minimal SDL program",
+                "not measured",
+                "no",
+                "",
+                ""};
+        if (has(game + ".frame_ms") && has(minimal + ".frame_ms")) {
+            const double seen = median(game + ".frame_ms");
+            const double least = median(minimal + ".frame_ms");
+            row.measured = format("%.1f ms", seen);
+            if (has(game + ".map_ms")) {
+                row.measured += format(" (mapped at %.1f ms)", median(game + ".map_ms"));
+            }
+            row.met = seen <= 1.1 * least ? "yes" : "no";
+            row.limit = format("%.1f ms: %.2f x", least, seen / least);
+        }
+        rows.push_back(row);
+    }
     add(
         "Memory: peak resident set, whole game", "<= 40 MB", "memory.peak_mb",
         [](double v) { return format("%.1f MB", v); }, [](double v) { return v <= 40.0; });
@@ -305,7 +332,10 @@ bool print_results_table(const std::string& path) {
         "waiting: the sound device rests a second after the last tone.\nLimit: the same figure "
         "for a program that only waits in a window like the game's, or only sends the drifting "
         "piece's rectangles at its rate, measured in this run on this X server; the ratio is "
-        "the game's figure over the limit's.\nNote 1: in play a key is read at the piece's next "
+        "the game's figure over the limit's; for a start-up on the screen the limit is a program "
+        "that "
+        "only opens a window and fills it once, timed the same way, by a watcher started before "
+        "either.\nNote 1: in play a key is read at the piece's next "
         "pixel step, by design, so play latency is reported but the goal is judged on the title "
         "screen.\nNote 2: from the moment the bench's X connection sends the press; a key "
         "reaches the buffer at the game's first look for keys once its time has reached the "

@@ -194,24 +194,6 @@ AddedFile rename_unless_taken(const std::string& folder_path, const std::string&
     return renamed;
 }
 
-SetAside set_aside(const std::string& folder_path, const std::string& name) {
-    SetAside aside;
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string to = name + ".bad" + (n == 1 ? "" : "-" + std::to_string(n));
-        const AddedFile renamed = rename_unless_taken(folder_path, name, to);
-        if (renamed.problem) {
-            aside.problem = *renamed.problem;
-            return aside;
-        }
-        if (!renamed.taken) {
-            aside.name = to;
-            return aside;
-        }
-    }
-    aside.problem = "cannot set " + folder_path + "/" + name + " aside: no free name";
-    return aside;
-}
-
 FolderFiles files_in(const std::string& folder, std::string_view suffix) {
     FolderFiles files;
     DIR* dir = ::opendir(folder.c_str());

@@ -8,6 +8,7 @@
 
 #include "hosts/desktop/command_line.h"
 #include "hosts/desktop/failure_report.h"
+#include "hosts/desktop/program_arguments.h"
 #include "hosts/desktop/standard_streams.h"
 #include "hosts/desktop/stop_signals.h"
 #include "hosts/sdl/audio_output.h"
@@ -96,7 +97,8 @@ int print(std::string_view text) {
 
 int main(int argc, char** argv) {
     platform::open_missing_standard_streams();
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> words = platform::program_arguments(argc, argv);
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
     platform::CommandLine line = platform::read_command_line(arguments);
     switch (line.action) {
         case platform::ProgramAction::kShowHelp:

@@ -1,11 +1,10 @@
 #include "session/session_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "session/file_access.h"
 #include "session/session_record.h"
 
 namespace driftbox::platform {
@@ -41,17 +40,18 @@ SessionFileText read_session_text(std::FILE* file, const std::string& path) {
 SessionFileText read_session_file(const std::string& path) {
     if (path == kStandardStream) return read_session_text(stdin, "standard input");
     SessionFileText read;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        read.problem = system_problem("cannot read", path, errno);
+    const PathStatus status = path_status(path, true);
+    if (status.kind == PathKind::kMissing) {
+        read.problem = system_problem("cannot read", path, status.error);
         return read;
     }
-    if (!S_ISREG(status.st_mode)) {
-        read.problem = "cannot read " + path + ": " +
-                       (S_ISDIR(status.st_mode) ? "it is a directory" : "not a plain file");
+    if (status.kind != PathKind::kPlainFile) {
+        read.problem =
+            "cannot read " + path + ": " +
+            (status.kind == PathKind::kDirectory ? "it is a directory" : "not a plain file");
         return read;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_file(path, OpenFor::kReading);
     if (file == nullptr) {
         read.problem = system_problem("cannot read", path, errno);
         return read;

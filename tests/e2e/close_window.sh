@@ -9,6 +9,9 @@ source "$(dirname "$0")/lib.sh"
 moment=${6:?which moment: game, paused, title_tones or game_over_sweeps}
 
 start_x
+# Wine takes a close request only from a window manager, as Windows' own
+# desktop always is; E2E_WINDOW_MANAGER=1 starts one.
+if [ "${E2E_WINDOW_MANAGER:-0}" = 1 ]; then start_window_manager; fi
 start_program --scale 1
 find_window
 wait_for_text notice 27 1 "                            Hit SPACE to continue.."

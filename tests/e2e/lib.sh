@@ -22,10 +22,16 @@ WINDOW=
 export LSAN_OPTIONS="suppressions=$E2E_DIR/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-"abort_on_error=0:detect_leaks=1"}
 
+# E2E_BEFORE and E2E_AFTER, when set, are commands that end what the
+# program's runner may have left behind (Wine's server, which keeps the
+# display it started on): before the case starts, and before its X server
+# goes.
+if [ -n "${E2E_BEFORE:-}" ]; then $E2E_BEFORE >/dev/null 2>&1 || true; fi
 cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
         kill -KILL "$PROGRAM_PID" 2>/dev/null || true
     fi
+    if [ -n "${E2E_AFTER:-}" ]; then $E2E_AFTER >/dev/null 2>&1 || true; fi
     if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; fi
     # A case may leave its X server stopped.
     if [ -n "$XVFB_PID" ]; then kill -CONT "$XVFB_PID" 2>/dev/null && kill "$XVFB_PID" 2>/dev/null || true; fi

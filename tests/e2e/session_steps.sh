@@ -37,3 +37,31 @@ expect_report() {
     grep -qxF -- "$1" "$WORK/replay.txt" ||
         fail "the replay's report lacks '$1'; it says: $(cat "$WORK/replay.txt")"
 }
+
+# play_lines LINES: at object size 20, a bar on end at the top and one at the
+# bottom, chosen with "s", fill the column at the floor; then ESC.
+play_lines() {
+    wait_for_text notice 27 1 "                            Hit SPACE to continue.."
+    keys space
+    wait_for_text title 26 3 "                        Hit SPACE to play, ESC to end"
+    keys plus plus plus plus plus plus
+    wait_for_text size20 28 17 "Object size: 20"
+    keys space
+    sleep 1.5
+    for ((i = 0; i < $1; ++i)); do
+        keys s; sleep 0.4; keys 3; sleep 0.3
+        keys space Up Up Up Up Up Right; sleep 1.2
+        keys s; sleep 0.4; keys 4; sleep 0.3
+        keys space Down Down Down Down Down Down Right; sleep 1.2
+    done
+    keys Escape
+    wait_for_text title_again 26 3 "                        Hit SPACE to play, ESC to end"
+}
+
+leave_from_the_title() {
+    keys Escape
+    wait_for_text advert_1 30 1 "                            Hit SPACE to continue.."
+    keys space
+    sleep 1
+    keys space
+}

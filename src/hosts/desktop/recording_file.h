@@ -10,7 +10,8 @@ namespace driftbox::platform {
 // The file a recording goes to, as the operating system hands it out: opened
 // without waiting for anyone, locked against a second recorder (readers may
 // still read it), written without ever blocking, and cut back to a length.
-// One implementation a platform (recording_file_posix.cpp).
+// One implementation a platform (recording_file_posix.cpp,
+// recording_file_windows.cpp).
 class RecordingFile {
   public:
     // Opens `path` to record to; refuses an existing file unless `overwrite`,

@@ -9,6 +9,10 @@ namespace driftbox::platform {
 // does not answer (a stopped X server) cannot unwind, so the process also ends
 // itself a short while after the signal, whatever the game is doing.
 //
+// On Windows a console's events stand for them: Ctrl+C for SIGINT (130),
+// Ctrl+Break for SIGQUIT (131), the console closed for SIGHUP (129), a logoff
+// or shutdown for SIGTERM (143).
+//
 // A signal that the program was started with ignored stays ignored. To be
 // called once, before SDL starts.
 void catch_stop_signals();

@@ -1,8 +1,6 @@
 #include "hosts/sdl/audio_output.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "hosts/sdl/host_clock.h"
+#include "hosts/sdl/quiet_stderr.h"
 #include "sound/speaker_synth.h"
 #include "sound/timed_speaker_feed.h"
 
@@ -25,32 +24,6 @@ constexpr int kSampleRate = 48000;
 constexpr Uint16 kBlockSamples = 240;
 // The device rests after this much silence.
 constexpr std::int64_t kRestAfterSamples = kSampleRate;
-
-// The sound libraries SDL tries in turn print their own complaints to stderr
-// when there is no sound card (ALSA alone, eight lines); the player gets one
-// warning line from us instead, so stderr is quiet while a device is sought.
-class QuietStderr {
-  public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null_fd = ::open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
-        if (null_fd >= 0) close(null_fd);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
 
 std::string no_device(const char* reason) {
     return std::string("no audio device (SDL: ") + reason + "); playing silently";

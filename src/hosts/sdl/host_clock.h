@@ -13,8 +13,9 @@ Nanoseconds monotonic_now();
 // the sleep early, so that the caller can look at what it asked for.
 void sleep_until_monotonic(Nanoseconds when);
 
-// Linux lets a timed sleep end up to 50 us late by default, which would blur
-// waits meant to end on a retrace edge; this asks for the least slack.
+// Linux lets a timed sleep end up to 50 us late by default, and Windows wakes
+// at its 15.6 ms tick, either of which would blur waits meant to end on a
+// retrace edge; this asks for the least slack.
 void tighten_timer_slack();
 
 // Seconds since local midnight, now, from the wall clock.

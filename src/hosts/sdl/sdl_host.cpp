@@ -51,12 +51,10 @@ void push_quit() {
 }  // namespace
 
 SdlHost::Video::Video() {
-    // Otherwise SDL draws even a window surface through a GL renderer, which
-    // on a machine without a GPU is software GL with a thread per core.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The program catches its stop signals itself (stop_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     start_video();
+    choose_window_surface();
     set_stop_wakeup(&push_quit);
 }
 
@@ -82,7 +80,7 @@ SdlHost::SdlHost(const WindowOptions& options) : held_keys_(options.key_repeat) 
             height -= 480;
         }
     }
-    const GameWindow opened = open_game_window(width, height);
+    const GameWindow opened = open_game_window(width, height, options.fullscreen);
     window_.reset(opened.window);
     x11_ = X11Window(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
@@ -97,7 +95,7 @@ SdlHost::SdlHost(const WindowOptions& options) : held_keys_(options.key_repeat) 
     SDL_ShowWindow(window_.get());
     presenter_ = std::make_unique<WindowPresenter>(
         window_.get(), opened.through_x ? X11ImageOutput::for_window(window_.get()) : nullptr);
-    presenter_->clear_window();
+    presenter_->make_surface(wayland_video_driver());
     check_window_size();
 
     // The game has no use for the mouse; its events would only wake waits.
@@ -263,6 +261,8 @@ void SdlHost::type_key_event(const SDL_Event& event, Nanoseconds t, KeyInbox& ke
 
 Nanoseconds SdlHost::next_present(const VgaDisplay& display) const {
     if (minimised_ || !presenter_->needs_present(display)) return kNever;
+    // The screen shows no picture of the window until it is put back.
+    if (presenter_->exposed()) return 0;
     return last_present_ + frame_period_;
 }
 
@@ -283,6 +283,7 @@ void SdlHost::present_if_due(const VgaDisplay& display) {
                                  "x" + std::to_string(height) + " window");
     }
     last_present_ = t;
+    gamepads_.start();
     if (on_present) on_present(now());
 }
 

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "hosts/sdl/wayland/wayland_seat.h"
 
 namespace driftbox::platform {
 
@@ -30,6 +33,24 @@ bool wayland_unreachable() {
     return !is_set("XDG_RUNTIME_DIR") && !(display != nullptr && display[0] == '/');
 }
 
+// SDL's own order, less the drivers that cannot show anything here. SDL 2
+// tries X11 first; in a Wayland session the compositor itself comes first,
+// natively, unless it offers no seat, where SDL 2.26 would crash: then it is
+// left out, and X11 (XWayland) serves where it is there.
+std::vector<std::string> drivers_to_try() {
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (driver == nullptr || shows_nothing(driver)) continue;
+        if (std::strcmp(driver, "wayland") != 0) {
+            drivers.emplace_back(driver);
+        } else if (!wayland_unreachable() && wayland_compositor() == WaylandCompositor::kWithSeat) {
+            drivers.insert(drivers.begin(), driver);
+        }
+    }
+    return drivers;
+}
+
 // SDL's own reasons, as "x11 not available", go after ours.
 std::string no_display(const std::string& reasons) {
     const char* display = SDL_getenv("DISPLAY");
@@ -52,18 +73,31 @@ void start_video() {
         }
         return;
     }
-    // SDL's own order, less the drivers that cannot show anything here.
     std::string reasons;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* driver = SDL_GetVideoDriver(i);
-        if (driver == nullptr || shows_nothing(driver)) continue;
-        if (std::strcmp(driver, "wayland") == 0 && wayland_unreachable()) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    for (const std::string& driver : drivers_to_try()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
         reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
     }
     SDL_Quit();  // what the failed attempts left behind, such as a D-Bus connection
     throw std::runtime_error(no_display(reasons.empty() ? "no video driver" : reasons));
+}
+
+void choose_window_surface() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool renderer_only = driver != nullptr && (std::strcmp(driver, "wayland") == 0 ||
+                                                     std::strcmp(driver, "KMSDRM") == 0);
+    if (!renderer_only) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+bool x11_video_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+bool wayland_video_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "wayland") == 0;
 }
 
 bool video_driver_has_no_input() {

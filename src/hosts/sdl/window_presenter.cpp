@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
+
+#include "hosts/sdl/picture_hand_over.h"
 
 namespace driftbox::platform {
 
@@ -18,23 +22,17 @@ WindowPresenter::~WindowPresenter() {
     if (staging_ != nullptr) SDL_FreeSurface(staging_);
 }
 
-void WindowPresenter::clear_window() {
-    if (through_x_) {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window_, &width, &height);
-        SDL_Surface* canvas = staging_for(width, height);
-        if (canvas == nullptr) return;
-        SDL_FillRect(canvas, nullptr, 0);
-        const SDL_Rect whole{0, 0, width, height};
-        through_x_->put(static_cast<const std::uint32_t*>(canvas->pixels), canvas->pitch / 4,
-                        &whole, 1);
-        return;
-    }
+void WindowPresenter::make_surface(bool black_first) {
+    if (through_x_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
+    if (surface == nullptr) {
+        const std::string problem = *SDL_GetError() != '\0' ? SDL_GetError() : "no window surface";
+        throw std::runtime_error("cannot show a picture on this display (SDL: " + problem + ")");
+    }
+    if (!black_first) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
+    let_the_picture_go();
 }
 
 void WindowPresenter::set_window_size(int width, int height) {
@@ -138,6 +136,7 @@ void WindowPresenter::present(VgaDisplay& display) {
                             rects.data(), count);
         } else {
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(count));
+            let_the_picture_go();
         }
     }
     if (count > 0) ++counts_.presents;

@@ -34,10 +34,14 @@ class WindowPresenter {
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-    // Puts a black picture on the screen. The window system sets up a
-    // window's first picture slowly (here over 10 ms for 1280x960); done before
-    // the game starts, that cost does not land in the middle of its first tones.
-    void clear_window();
+    // Makes the window's surface, so that the game's first picture is the
+    // first the window shows: a black one before it would hold the notice
+    // back by a whole window's put (the sweeps keep their sound without it,
+    // make bench says). `black_first` puts one all the same, where the window
+    // system shows no first picture that comes before it has placed the
+    // window (Wayland). Throws std::runtime_error, with one line, where SDL
+    // has no surface for the window (Wayland without EGL).
+    void make_surface(bool black_first);
 
     bool needs_present(const VgaDisplay& display) const;
     // Draws what changed since the last present and puts it on the screen.
@@ -52,6 +56,7 @@ class WindowPresenter {
     // The window was uncovered or restored: the surface still holds the
     // picture, the screen does not.
     void window_exposed() { put_whole_ = true; }
+    bool exposed() const { return put_whole_; }
 
     const PresentCounts& counts() const { return counts_; }
 

@@ -24,7 +24,11 @@ bool is_controller_event(Uint32 type) {
 Gamepads::Gamepads() {
     // The host reads the controllers itself (read()), not SDL in every wait.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    // Controllers already plugged in come as device-added events.
+}
+
+void Gamepads::start() {
+    if (tried_) return;
+    tried_ = true;
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // Touchpads and motion sensors type nothing; their events would only wake waits.
     for (Uint32 type = SDL_CONTROLLERTOUCHPADDOWN; type <= SDL_CONTROLLERSENSORUPDATE; ++type) {

@@ -22,12 +22,17 @@ class Gamepads {
     static constexpr Nanoseconds kReadWhilePlugged = 10'000'000;
     static constexpr Nanoseconds kLookForPlugged = 250'000'000;
 
-    // Starts SDL's game controller support; without it there are no
-    // controllers and nothing else changes.
+    // Without start() there are no controllers and nothing else changes.
     Gamepads();
     ~Gamepads();
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
+
+    // Starts SDL's game controller support; controllers plugged in already
+    // come as device-added events. The host does this once its window shows
+    // its first picture: looking for devices takes a millisecond or more, which
+    // the player would wait for.
+    void start();
 
     // Held directions repeat after `delay`, every `interval`, from now on.
     void set_repeat(Nanoseconds delay, Nanoseconds interval) {
@@ -61,6 +66,7 @@ class Gamepads {
     void close(SDL_JoystickID id);
 
     bool started_ = false;
+    bool tried_ = false;
     Nanoseconds repeat_delay_ = GamepadKeys::kRepeatDelay;
     Nanoseconds repeat_interval_ = GamepadKeys::kRepeatInterval;
     Nanoseconds last_read_ = -kLookForPlugged;

@@ -2,14 +2,10 @@
 
 #include <SDL_syswm.h>
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#endif
 
 namespace driftbox::platform {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 
 std::unique_ptr<X11ImageOutput> X11ImageOutput::for_window(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -73,15 +69,5 @@ void X11ImageOutput::put(const std::uint32_t* pixels, int pitch, const SDL_Rect*
     }
     XFlush(display);
 }
-
-#else
-
-std::unique_ptr<X11ImageOutput> X11ImageOutput::for_window(SDL_Window*) {
-    return nullptr;
-}
-X11ImageOutput::~X11ImageOutput() = default;
-void X11ImageOutput::put(const std::uint32_t*, int, const SDL_Rect*, std::size_t) {}
-
-#endif
 
 }  // namespace driftbox::platform

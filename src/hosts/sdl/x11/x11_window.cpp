@@ -5,15 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#endif
 
 namespace driftbox::platform {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
@@ -89,6 +85,20 @@ std::vector<XVisualInfo> true_colour_visuals(Display* display) {
     return found;
 }
 
+enum class SurfacePixels { kNone, kEightBits, kFiveSixFive };
+
+// The pixels of a TrueColor visual that SDL's window surface takes.
+SurfacePixels surface_pixels(int depth, unsigned long red, unsigned long green,
+                             unsigned long blue) {
+    if ((depth == 24 || depth == 32) && red == 0xff0000 && green == 0xff00 && blue == 0xff) {
+        return SurfacePixels::kEightBits;
+    }
+    if (depth == 16 && red == 0xf800 && green == 0x7e0 && blue == 0x1f) {
+        return SurfacePixels::kFiveSixFive;
+    }
+    return SurfacePixels::kNone;
+}
+
 // SDL takes a visual by its id, written in hexadecimal.
 std::string visual_id_text(const XVisualInfo& visual) {
     char id[32];
@@ -136,6 +146,17 @@ bool X11Window::grants_fullscreen() const {
     return root_supports(display, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
 }
 
+bool x11_window_takes_surface(SDL_Window* window) {
+    const Connection found = connection_of(window);
+    if (found.display == nullptr) return false;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(found.display, found.window, &attributes) == 0) return false;
+    const Visual* visual = attributes.visual;
+    return visual != nullptr && visual->c_class == TrueColor &&
+           surface_pixels(attributes.depth, visual->red_mask, visual->green_mask,
+                          visual->blue_mask) != SurfacePixels::kNone;
+}
+
 std::string x11_surface_visual(SDL_Window* window) {
     const Connection found = connection_of(window);
     if (found.display == nullptr) return {};
@@ -143,12 +164,11 @@ std::string x11_surface_visual(SDL_Window* window) {
     // 8 bits a channel first (no conversion at all), then 5-6-5.
     for (int pass = 0; pass < 2; ++pass) {
         for (const XVisualInfo& visual : visuals) {
-            const bool eight_bits = (visual.depth == 24 || visual.depth == 32) &&
-                                    visual.red_mask == 0xff0000 && visual.green_mask == 0xff00 &&
-                                    visual.blue_mask == 0xff;
-            const bool five_six_five = visual.depth == 16 && visual.red_mask == 0xf800 &&
-                                       visual.green_mask == 0x7e0 && visual.blue_mask == 0x1f;
-            if (pass == 0 ? eight_bits : five_six_five) return visual_id_text(visual);
+            const SurfacePixels pixels =
+                surface_pixels(visual.depth, visual.red_mask, visual.green_mask, visual.blue_mask);
+            if (pixels == (pass == 0 ? SurfacePixels::kEightBits : SurfacePixels::kFiveSixFive)) {
+                return visual_id_text(visual);
+            }
         }
     }
     return {};
@@ -170,29 +190,5 @@ int x11_screen_depth(SDL_Window* window) {
     if (found.display == nullptr) return 0;
     return DefaultDepth(found.display, DefaultScreen(found.display));
 }
-
-#else
-
-X11Window::X11Window(SDL_Window*) {}
-bool X11Window::events_waiting() const {
-    return true;
-}
-std::optional<std::pair<int, int>> X11Window::size() const {
-    return std::nullopt;
-}
-bool X11Window::grants_fullscreen() const {
-    return true;
-}
-std::string x11_surface_visual(SDL_Window*) {
-    return {};
-}
-std::string x11_true_colour_visual(SDL_Window*) {
-    return {};
-}
-int x11_screen_depth(SDL_Window*) {
-    return 0;
-}
-
-#endif
 
 }  // namespace driftbox::platform

@@ -29,6 +29,10 @@ class X11Window {
     unsigned long window_ = 0;
 };
 
+// The window's own visual is one whose pixels SDL's window surface takes, so
+// that the surface need not be tried before the window is shown.
+bool x11_window_takes_surface(SDL_Window* window);
+
 // A visual of the window's screen whose pixels SDL's window surface takes
 // (TrueColor at 8 bits a channel, or 16 bits 5-6-5), as the number that
 // SDL_HINT_VIDEO_X11_WINDOW_VISUALID wants; empty off X11 or where there is none.

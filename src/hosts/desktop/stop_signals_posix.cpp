@@ -95,7 +95,6 @@ void catch_stop_signals() {
     expiry.sigev_signo = SIGALRM;
     g_have_timer = timer_create(CLOCK_MONOTONIC, &expiry, &g_last_resort) == 0;
     install(SIGALRM, &end_now);
-    start_watcher();
     // SIGHUP: the terminal the program was started from closed.
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         if (!ignored(signal)) install(signal, &note_stop);
@@ -107,9 +106,17 @@ int stop_signal_exit_code() {
     return signal == 0 ? 0 : 128 + signal;
 }
 
+// The watcher starts with the first wakeup, not before: SDL's start-up forks
+// (D-Bus), which takes a process with a second thread some milliseconds
+// longer. A signal that came before it is seen at once.
 void set_stop_wakeup(void (*wake)()) {
+    static bool watching = false;
     const std::lock_guard lock(g_wakeup_mutex);
     g_wakeup = wake;
+    if (wake != nullptr && !watching) {
+        watching = true;
+        start_watcher();
+    }
 }
 
 }  // namespace driftbox::platform

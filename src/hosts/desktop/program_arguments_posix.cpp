@@ -1,0 +1,9 @@
+#include "hosts/desktop/program_arguments.h"
+
+namespace driftbox::platform {
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace driftbox::platform

@@ -1,0 +1,55 @@
+#include "session/file_access.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+
+namespace driftbox::platform {
+
+namespace {
+
+// Empty for text that is not UTF-8.
+std::wstring wide(const std::string& text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int count =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (count <= 0) return {};
+    std::wstring result(static_cast<std::size_t>(count), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, result.data(), count);
+    return result;
+}
+
+}  // namespace
+
+PathStatus path_status(const std::string& path, bool) {
+    const std::wstring name = wide(path);
+    struct _stat64 status {};
+    if (name.empty()) return {PathKind::kMissing, ENOENT};
+    if (_wstat64(name.c_str(), &status) != 0) return {PathKind::kMissing, errno};
+    if ((status.st_mode & _S_IFMT) == _S_IFREG) return {PathKind::kPlainFile, 0};
+    if ((status.st_mode & _S_IFMT) == _S_IFDIR) return {PathKind::kDirectory, 0};
+    return {PathKind::kOther, 0};
+}
+
+std::FILE* open_file(const std::string& path, OpenFor purpose) {
+    const std::wstring name = wide(path);
+    if (name.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    if (purpose == OpenFor::kReading) return _wfopen(name.c_str(), L"rb");
+    if (purpose == OpenFor::kWriting) return _wfopen(name.c_str(), L"wb");
+    // The C library of MinGW's builds knows no "x" in a mode.
+    const int fd =
+        _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) _close(fd);
+    return file;
+}
+
+}  // namespace driftbox::platform
