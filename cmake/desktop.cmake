@@ -47,8 +47,8 @@ target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftb
 
 # The kept settings and records joined to the game.
 add_library(driftbox_kept STATIC src/main/desktop_keeping.cpp src/main/kept_settings.cpp
-    src/main/record_check.cpp src/main/record_keeper.cpp src/main/records_listing.cpp
-    src/main/records_table.cpp)
+    src/main/game_settings_text.cpp src/main/record_check.cpp
+    src/main/record_keeper.cpp src/main/records_listing.cpp src/main/records_table.cpp)
 target_link_libraries(driftbox_kept PUBLIC driftbox_recorded driftbox_keep driftbox_headless
                                            driftbox_desktop_process)
 

@@ -70,6 +70,14 @@ if(DRIFTBOX_BROWSER_TEST)
              COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/browser/session_test.mjs
                      ${DRIFTBOX_WEB_BUILD} ${DRIFTBOX_DESKTOP_REPLAYER})
     set_tests_properties(BrowserPage.OffersTheSessionAndReplaysADroppedOne PROPERTIES TIMEOUT 240)
+    add_test(NAME BrowserPage.SteersADroppedReplayAndTakesItOver
+             COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/browser/steer_test.mjs
+                     ${DRIFTBOX_WEB_BUILD} ${DRIFTBOX_DESKTOP_REPLAYER})
+    set_tests_properties(BrowserPage.SteersADroppedReplayAndTakesItOver PROPERTIES TIMEOUT 180)
+    add_test(NAME BrowserPage.RemembersOnThisDeviceBehindItsSwitch
+             COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/browser/keep_test.mjs
+                     ${DRIFTBOX_WEB_BUILD})
+    set_tests_properties(BrowserPage.RemembersOnThisDeviceBehindItsSwitch PROPERTIES TIMEOUT 240)
 endif()
 
 # The key-script fuzzer, built by clang in a build of its own (`make test`

@@ -6,7 +6,9 @@ endif()
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/browser_keys\\.cpp$")
-list(APPEND WEB_SOURCES src/main/web_main.cpp src/main/web_session.cpp)
+list(APPEND WEB_SOURCES src/main/web_main.cpp src/main/web_session.cpp src/main/web_keeping.cpp
+    src/main/game_settings_text.cpp src/main/record_check.cpp
+    src/main/record_keeper.cpp src/hosts/headless/headless_host.cpp)
 add_executable(driftbox_web ${WEB_SOURCES})
 target_link_libraries(driftbox_web PRIVATE driftbox_recorded driftbox_browser_keys driftbox_sound
                                            driftbox_picture)
@@ -19,6 +21,25 @@ set_target_properties(driftbox_web PROPERTIES
 target_link_options(driftbox_web PRIVATE -fexceptions
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web
     -sMODULARIZE=1 -sEXPORT_NAME=createDriftbox)
+# Asyncify readies every function that might be on the stack at a wait for
+# unwinding, which costs code; one that calls through an exception's invoke
+# wrapper or a virtual call counts as one. Reading and writing a session's
+# text, its landings' checks and a replay's status line never wait.
+set(WEB_NEVER_WAITS
+    "driftbox::platform::read_session*" "driftbox::platform::LineFields::*"
+    "driftbox::platform::(anonymous namespace)::SessionParser::*"
+    "driftbox::platform::(anonymous namespace)::differences*"
+    "driftbox::platform::write_session_*" "driftbox::platform::SessionWriter::*"
+    "driftbox::platform::ReplayRecorder::*" "driftbox::platform::SessionPlayer::diverged*"
+    "driftbox::platform::SessionPlayer::check_end*" "driftbox::platform::check_text*"
+    "driftbox::platform::key_name*" "driftbox::platform::key_from_name*"
+    "driftbox::session_start_of*" "driftbox::RecordKeeper::*" "driftbox::GameWatch::*"
+    "driftbox::(anonymous namespace)::SteeredReplay::show*")
+list(JOIN WEB_NEVER_WAITS "\",\n\"" WEB_NEVER_WAITS_LIST)
+set(WEB_NEVER_WAITS_FILE ${CMAKE_BINARY_DIR}/never_waits.json)
+file(WRITE ${WEB_NEVER_WAITS_FILE} "[\"${WEB_NEVER_WAITS_LIST}\"]\n")
+target_link_options(driftbox_web PRIVATE -sASYNCIFY_REMOVE=@${WEB_NEVER_WAITS_FILE})
+set_property(TARGET driftbox_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web.cmake)
 
 # The speaker's synth for the audio thread: a small module of its own, with
 # no JavaScript runtime, no Asyncify and no exceptions.

@@ -9,6 +9,7 @@
 #include "keep/checked_records.h"
 #include "keep/kept_places.h"
 #include "main/kept_settings.h"
+#include "main/record_keeper.h"
 #include "state/program.h"
 
 namespace driftbox {
@@ -21,7 +22,7 @@ namespace driftbox {
 // Nothing here stops the game: a file that cannot be used is named in one
 // line and set aside, a write that fails (a full disk, a read-only home) is
 // warned of once, and the game plays on.
-class DesktopKeeping {
+class DesktopKeeping : public RecordKeeping {
   public:
     // Carries out --keep and --keep=off, saying what it did, and reads the
     // kept settings while keeping is on.
@@ -37,12 +38,12 @@ class DesktopKeeping {
     StartingSettings starting();
 
     // The game's settings now: kept when the player changed them.
-    void game_settings_now(const StartingSettings& game);
+    void game_settings_now(const StartingSettings& game) override;
     // The window's state at the end against its state at the start.
     void fullscreen_now(bool started_fullscreen, bool fullscreen);
     // A game ended with a score: its session up to its end, and what its
     // replay will find.
-    void keep_record(const std::string& text, const platform::RecordCheck& check);
+    void keep_record(const std::string& text, const platform::RecordCheck& check) override;
 
     // --records: lists the records; the exit code.
     int list_records(std::ostream& out);

@@ -3,44 +3,10 @@
 #include <optional>
 
 #include "keep/settings_file.h"
-#include "main/recorded_session.h"
-#include "session/key_names.h"
-#include "session/line_fields.h"
-#include "session/session_record.h"
-#include "session/session_text.h"
 
 namespace driftbox {
 
 namespace {
-
-std::optional<std::string> read_game_setting(const platform::Setting& setting,
-                                             StartingSettings& game) {
-    if (setting.name == "size") {
-        int size = 0;
-        for (char c : setting.value) {
-            size = c >= '0' && c <= '9' && size < 100 ? size * 10 + (c - '0') : -1;
-            if (size < 0) break;
-        }
-        if (size < platform::kSmallestObjectSize || size > platform::kLargestObjectSize) {
-            return "the object size is a number from 8 to 20";
-        }
-        game.object_size = static_cast<std::int16_t>(size);
-    } else if (setting.name == "rogue") {
-        if (setting.value != "on" && setting.value != "off") return "rogue is on or off";
-        game.rogue_pieces = setting.value == "on" ? 1 : 0;
-    } else {
-        const std::vector<std::string_view> names = platform::words_of(setting.value);
-        std::vector<KeyString> keys;
-        for (std::string_view name : names) {
-            const std::optional<KeyString> key = platform::key_from_name(name);
-            if (!key) return "unknown key '" + std::string(name) + "'";
-            keys.push_back(*key);
-        }
-        if (keys.size() != 5) return "keys are five: up, down, drop, rotate and pause";
-        game.control_keys = {keys[0], keys[1], keys[2], keys[3], keys[4]};
-    }
-    return std::nullopt;
-}
 
 // The window's and the sound's settings read as their options do.
 std::optional<std::string> read_desktop_setting(const platform::Setting& setting,
@@ -83,7 +49,7 @@ KeptSettings kept_settings_from_text(std::string_view text, std::vector<std::str
     for (const platform::Setting& setting : lines.settings) {
         const std::string& name = setting.name;
         std::optional<std::string> problem;
-        if (name == "size" || name == "rogue" || name == "keys") {
+        if (is_game_setting(name)) {
             problem = read_game_setting(setting, kept.game);
         } else if (name == "scale" || name == "volume" || name == "fullscreen" ||
                    name == "key-repeat") {
@@ -103,17 +69,14 @@ KeptSettings kept_settings_from_text(std::string_view text, std::vector<std::str
 }
 
 std::string kept_settings_text(const KeptSettings& settings) {
-    const StartingSettings& game = settings.game;
-    const platform::SessionStart start = session_start_of(game);
-    return platform::settings_file_text({
-        {"size", std::to_string(game.object_size)},
-        {"rogue", game.rogue_pieces != 0 ? "on" : "off"},
-        {"keys", platform::control_keys_text(start.control_keys)},
-        {"scale", std::to_string(settings.scale)},
-        {"fullscreen", settings.fullscreen ? "on" : "off"},
-        {"volume", std::to_string(settings.volume)},
-        {"key-repeat", platform::key_repeat_text(settings.key_repeat)},
-    });
+    std::vector<platform::Setting> lines = game_setting_lines(settings.game);
+    lines.insert(lines.end(), {
+                                  {"scale", std::to_string(settings.scale)},
+                                  {"fullscreen", settings.fullscreen ? "on" : "off"},
+                                  {"volume", std::to_string(settings.volume)},
+                                  {"key-repeat", platform::key_repeat_text(settings.key_repeat)},
+                              });
+    return platform::settings_file_text(lines);
 }
 
 void apply_kept_settings(const KeptSettings& settings, platform::CommandLine& line) {
@@ -122,14 +85,6 @@ void apply_kept_settings(const KeptSettings& settings, platform::CommandLine& li
     if (!desktop.fullscreen && !desktop.window) desktop.fullscreen = settings.fullscreen;
     if (!desktop.volume_given && !desktop.mute) desktop.volume = settings.volume;
     if (!line.keep.key_repeat_given) line.keep.key_repeat = settings.key_repeat;
-}
-
-StartingSettings game_settings_of(const Program& program) {
-    StartingSettings game;
-    game.object_size = program.object_size();
-    game.rogue_pieces = program.settings.rogue_pieces;
-    game.control_keys = program.control_keys;
-    return game;
 }
 
 }  // namespace driftbox

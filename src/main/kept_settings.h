@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/desktop/command_line.h"
+#include "main/game_settings_text.h"
 #include "state/program.h"
 
 namespace driftbox {
@@ -30,8 +31,5 @@ std::string kept_settings_text(const KeptSettings& settings);
 // Fills in the options the command line does not give from the kept ones:
 // the command line wins for its run.
 void apply_kept_settings(const KeptSettings& settings, platform::CommandLine& line);
-
-// The game's settings as they stand, to be kept.
-StartingSettings game_settings_of(const Program& program);
 
 }  // namespace driftbox

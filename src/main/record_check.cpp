@@ -26,8 +26,12 @@ void GameWatch::game_ended(const Program& program) {
 }
 
 platform::RecordCheck check_record(const platform::SessionRecord& record) {
-    platform::RecordCheck check;
     platform::HeadlessHost host;
+    return check_record(record, host);
+}
+
+platform::RecordCheck check_record(const platform::SessionRecord& record, platform::Host& host) {
+    platform::RecordCheck check;
     platform::Machine machine(host, {.retrace_visible = record.retrace_visible});
     Program program(machine);
     GameWatch watch(machine);

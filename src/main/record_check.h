@@ -12,8 +12,9 @@ namespace driftbox {
 // Watches where the games of a run start and end, and what the last one to
 // end was: its object size, rogue switch, score and lines.
 namespace platform {
+class Host;
 class Machine;
-}
+}  // namespace platform
 
 class GameWatch : public PlayObserver {
   public:
@@ -37,5 +38,8 @@ class GameWatch : public PlayObserver {
 // Replays a record headless and checks it: its session must replay exactly
 // and end where its last game ends. What it found, or why it does not replay.
 platform::RecordCheck check_record(const platform::SessionRecord& record);
+// The same on `host`, a host on virtual time that may also give a page its
+// turns.
+platform::RecordCheck check_record(const platform::SessionRecord& record, platform::Host& host);
 
 }  // namespace driftbox

@@ -1,14 +1,13 @@
 #include "main/record_keeper.h"
 
 #include "machine/machine.h"
-#include "main/desktop_keeping.h"
-#include "main/kept_settings.h"
+#include "main/game_settings_text.h"
 #include "session/session_text.h"
 #include "state/program.h"
 
 namespace driftbox {
 
-RecordKeeper::RecordKeeper(DesktopKeeping& keeping, const platform::Machine& machine,
+RecordKeeper::RecordKeeper(RecordKeeping& keeping, const platform::Machine& machine,
                            platform::LineSink* also)
     : keeping_(keeping), machine_(machine), also_(also), watch_(machine) {}
 

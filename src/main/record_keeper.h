@@ -9,7 +9,19 @@
 
 namespace driftbox {
 
-class DesktopKeeping;
+struct StartingSettings;
+
+// Where the settings and the records go while keeping is on: files on the
+// desktop, the page's storage in a browser.
+class RecordKeeping {
+  public:
+    virtual ~RecordKeeping() = default;
+    // The game's settings now: kept when the player changed them.
+    virtual void game_settings_now(const StartingSettings& game) = 0;
+    // A game ended with a score: its session up to its end, and what its
+    // replay will find.
+    virtual void keep_record(const std::string& text, const platform::RecordCheck& check) = 0;
+};
 
 // While keeping is on, every session is written down in memory as well (and
 // still to its file with --record): each game that ends with a score is kept
@@ -18,7 +30,7 @@ class DesktopKeeping;
 class RecordKeeper : public PlayObserver, public platform::LineSink {
   public:
     // `also` receives every line as well, when given.
-    RecordKeeper(DesktopKeeping& keeping, const platform::Machine& machine,
+    RecordKeeper(RecordKeeping& keeping, const platform::Machine& machine,
                  platform::LineSink* also);
 
     void write_line(std::string_view line) override;
@@ -30,7 +42,7 @@ class RecordKeeper : public PlayObserver, public platform::LineSink {
     const std::string& text() const { return text_; }
 
   private:
-    DesktopKeeping& keeping_;
+    RecordKeeping& keeping_;
     const platform::Machine& machine_;
     platform::LineSink* also_;
     GameWatch watch_;

@@ -275,6 +275,7 @@ bool SteeredReplay::hand_over() {
         machine_->watch_session(nullptr);
     }
     host_.go_live(hold_after_);
+    if (options_.handed_over) options_.handed_over();
     return true;
 }
 

@@ -25,6 +25,8 @@ struct SteeredReplayOptions {
     // Where the replay stands (landing, score, time) and what it does: for
     // the window's title or a line beside the picture, never the picture.
     std::function<void(const std::string&)> show_status{};
+    // The keyboard is the player's from here on.
+    std::function<void()> handed_over{};
 };
 
 enum class SteeredEnd {

@@ -7,6 +7,7 @@
 #include "hosts/web/browser_keys.h"
 #include "hosts/web/web_host.h"
 #include "machine/program_exit.h"
+#include "main/web_keeping.h"
 #include "main/web_session.h"
 
 // Each run of the program is a module instance of its own, made by the page
@@ -56,6 +57,14 @@ EMSCRIPTEN_KEEPALIVE int driftbox_key_down(int ctrl, int alt, int meta, int shif
 }  // extern "C"
 
 int main() {
+    if (checks_page_records()) {
+        try {
+            check_page_records();
+        } catch (const std::exception& error) {
+            driftbox_js_program_failed(error.what());
+        }
+        return 0;
+    }
     platform::WebHost host;
     the_host = &host;
     try {

@@ -33,7 +33,8 @@ const siteDir = join(resolve(process.argv[2] ?? join(here, '../../build-web')), 
 const names = existsSync(siteDir) ? siteNames(siteDir) : new Map();
 
 // What the page downloads to play: the program, the page's scripts, the
-// speaker and the offline copy's worker. Together at most 100 KB gzipped.
+// speaker and the offline copy's worker. Together at most 100 KB as served
+// (brotli, which every browser that runs the page takes).
 const kCodeBudget = 100 * 1000;
 // A view with room beside the picture for the page's bar: the picture at
 // 640x480, one canvas pixel to one screen pixel.
@@ -77,7 +78,9 @@ function sizes() {
     parts.push(`${name} ${gzipped}`);
   }
   figure('download, gzipped', `${total} bytes (${parts.join(', ')})`);
-  check(total <= kCodeBudget, 'the wasm and the js together are 100 KB or less gzipped', `${total} bytes`);
+  const served = code.reduce((n, [, siteName]) => n + servedSize(siteName, 'br'), 0);
+  figure('download, as served with brotli', `${served} bytes`);
+  check(served <= kCodeBudget, 'the wasm and the js together are 100 KB or less as served', `${served} bytes`);
   const all = [...names.values()];
   const sum = (coding) => all.reduce((n, name) => n + servedSize(name, coding), 0);
   figure('a first visit, everything as served',

@@ -120,7 +120,7 @@ async function run(page, origin) {
 
   // Dropped where the page has ended, the file replays at once.
   await drop(page, text, 'played.session');
-  await until('the replay to start', async () => (await state(page)).status.startsWith('A replay'), 20000);
+  await until('the replay to start', async () => (await state(page)).status.startsWith('DRIFTBOX replay'), 20000);
   const apart = await page.evaluate(() => {
     const note = document.getElementById('session-status').getBoundingClientRect();
     const screen = document.getElementById('screen').getBoundingClientRect();
@@ -151,7 +151,7 @@ async function run(page, origin) {
         'a file dropped before the first key waits for it', JSON.stringify(waiting));
   // A click on the stage beside the page's request.
   await page.mouse.click(10, 10);
-  await until('the replay to start', async () => (await state(page)).status.startsWith('A replay'), 20000);
+  await until('the replay to start', async () => (await state(page)).status.startsWith('DRIFTBOX replay'), 20000);
   await page.waitForTimeout(500);
   await page.keyboard.press('Escape');
   const left = await ended(page, 10000);
@@ -165,7 +165,7 @@ async function run(page, origin) {
   ]);
   await chooser.setFiles({ name: 'chosen.session', mimeType: 'text/plain', buffer: Buffer.from(text) });
   const chosen = await until('the chosen replay', async () =>
-    (await state(page)).status.startsWith('A replay'), 20000).catch(() => false);
+    (await state(page)).status.startsWith('DRIFTBOX replay'), 20000).catch(() => false);
   check(chosen, 'a session opened with the page\'s picker replays');
   await page.waitForTimeout(300);
   await page.keyboard.press('Escape');

@@ -171,10 +171,16 @@ Nanoseconds WebHost::next_present(const VgaDisplay& display) const {
     if (width <= 0 || height <= 0) return kNever;
     const bool resized = width != canvas_width_ || height != canvas_height_;
     if (!resized && presented_any_ && display.version() == presented_version_) return kNever;
-    return std::max(last_present_ + kPresentPeriod, reported_ - kRunAhead);
+    // Not the machine's latest moment: a run of tones keeps that well ahead
+    // of the page's clock while the picture stands.
+    return std::max(last_present_ + kPresentPeriod, changed_by_ - kRunAhead);
 }
 
 void WebHost::present_if_due(const VgaDisplay& display) {
+    if (display.version() != seen_version_) {
+        seen_version_ = display.version();
+        changed_by_ = reported_;
+    }
     const Nanoseconds t = real_now();
     if (t < next_present(display)) return;
     const int width = driftbox_js_canvas_width();

@@ -66,6 +66,10 @@ class WebHost : public Host {
     bool presented_any_ = false;
     std::uint64_t presented_version_ = 0;
     Nanoseconds last_present_;
+    // The machine's moment at the first look at the display's latest
+    // version: what it shows was drawn by then.
+    std::uint64_t seen_version_ = 0;
+    Nanoseconds changed_by_ = 0;
 
     // 0 when the page has no sound.
     int sample_rate_;

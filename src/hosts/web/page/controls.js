@@ -7,6 +7,10 @@ const level = document.getElementById('volume-level');
 
 const kVolumeKey = 'driftbox.volume';
 
+// What the page's keeping (keeping.js) makes of the volume: a kept one to
+// start from, and each change.
+export const volumeKept = { read: () => null, changed: () => {}, percent: () => Number(slider.value) };
+
 function storedVolume() {
   try {
     const text = localStorage.getItem(kVolumeKey);
@@ -26,6 +30,7 @@ function setVolume(percent, remember) {
   level.textContent = volume + ' %';
   setSpeakerVolume(volume);
   if (remember) {
+    volumeKept.changed(volume);
     try {
       localStorage.setItem(kVolumeKey, String(volume));
     } catch {
@@ -37,7 +42,7 @@ function setVolume(percent, remember) {
 slider.disabled = true;
 speakerDefault.then((percent) => {
   audio.defaultVolume = percent;
-  if (!known) setVolume(storedVolume() ?? percent, false);
+  if (!known) setVolume(volumeKept.read() ?? storedVolume() ?? percent, false);
 }).catch((error) => console.warn('DRIFTBOX: no default volume: ' + error))
   .finally(() => {
     slider.disabled = false;

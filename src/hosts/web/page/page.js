@@ -2,14 +2,16 @@
 // waits in which the program's one long call lets the browser run (waits.js),
 // the runs of the program (runs.js), the keyboard (keys.js), the on-screen
 // keys (keypad.js), the sound (sound.js), the page's own controls
-// (controls.js), sessions (sessions.js), and the offline copy (here).
+// (controls.js), sessions (sessions.js), what is remembered on the device
+// (keeping.js, records.js, checks.js), and the offline copy (here).
 import './controls.js';
 import './keys.js';
 import './keypad.js';
+import './keeping.js';
 import './sessions.js';
 import { picture } from './picture.js';
 import { loaded, phase, startedAt, startProgram } from './runs.js';
-import { speakerDefault } from './sound.js';
+import { prepareSound, speakerDefault } from './sound.js';
 import { runs } from './waits.js';
 
 // After the first visit the page plays from its own copy, without the
@@ -20,6 +22,7 @@ const pageLoaded = new Promise((resolve) => {
   if (document.readyState === 'complete') resolve();
   else window.addEventListener('load', resolve, { once: true });
 });
+pageLoaded.then(() => setTimeout(prepareSound, 0));
 if ('serviceWorker' in navigator && window.isSecureContext) {
   Promise.allSettled([loaded, speakerDefault, pageLoaded]).then(() =>
     navigator.serviceWorker.register('sw.js').catch((error) => {

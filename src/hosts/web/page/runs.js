@@ -16,11 +16,18 @@ const message = document.getElementById('message');
 
 // The program is fetched and compiled before the first click, so that the
 // click only starts it; each run instantiates it afresh.
-const programModule = WebAssembly.compileStreaming
+export const programModule = WebAssembly.compileStreaming
   ? WebAssembly.compileStreaming(fetch('driftbox.wasm'))
   : fetch('driftbox.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
 // Settles once the page has all it needs before the first click.
 export const loaded = programModule;
+
+// A run starts once this has settled: the checks of the records kept, whose
+// best scores it starts from.
+let before = Promise.resolve();
+export function holdStartsUntil(promise) {
+  before = promise.catch(() => {});
+}
 
 // 'waiting' for the first click or key, 'running', 'ended'.
 export let phase = 'waiting';
@@ -66,6 +73,7 @@ export async function startProgram(options = {}, at = performance.now()) {
   resumeNow();
   let compiled;
   try {
+    await before;
     compiled = await programModule;
   } catch (error) {
     finish(thisRun, 'DRIFTBOX could not load: ' + error.message);

@@ -4,6 +4,7 @@
 // asks here, when it starts, whether it is to replay a file.
 //
 // The program calls in through driftboxSessions.
+import { typeKey } from './keys.js';
 import { touchScreen } from './keypad.js';
 import { begin, phase, startProgram } from './runs.js';
 import { startSound } from './sound.js';
@@ -24,6 +25,7 @@ function show(element, ...content) {
 
 let pending = null;  // the file's text, for the next run
 let offered = null;
+let lead = '';  // what the run said of its end, before the session it offers
 
 // `chosen`: the player picked the file, which is a click that may start the
 // program; a dropped file waits for one.
@@ -44,6 +46,12 @@ function replay(file, chosen) {
       show(status, (touchScreen ? 'Tap' : 'Click or press a key') + ' to replay ' + file.name);
     }
   }, (error) => show(status, 'This file cannot be read: ' + error.message));
+}
+
+// A kept record, played from the page's list.
+export function replayText(text) {
+  pending = text;
+  begin();
 }
 
 window.addEventListener('dragover', (event) => {
@@ -78,6 +86,14 @@ function fileName(started) {
 }
 let runStarted = new Date();
 
+// A replay's steering keys, on buttons as well: they type the keys.
+for (const button of document.querySelectorAll('#replay-keys button')) {
+  button.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    typeKey({ key: button.dataset.key, code: button.dataset.code });
+  });
+}
+
 window.driftboxSessions = {
   // The file's text for this run, once.
   pendingReplay() {
@@ -85,6 +101,8 @@ window.driftboxSessions = {
     show(status);
     show(result);
     offered = null;
+    lead = '';
+    document.body.classList.toggle('replaying', pending !== null);
     return pending;
   },
   takeReplay() {
@@ -98,6 +116,23 @@ window.driftboxSessions = {
   result(text) {
     show(status);
     show(result, text);
+    lead = text;
+  },
+  // How a replay ended, in the terms of the program's SteeredEnd.
+  replayEnded(end, landings, recordingEnds, takenOverAfter, problem) {
+    this.result([
+      `The replay ended as recorded: ${landings} landings, all as recorded`,
+      `The recording ends here (at ${Math.floor(recordingEnds / 1000)}.${String(recordingEnds % 1000).padStart(3, '0')} s); ` +
+        `${landings} landings as recorded`,
+      'You left the replay',
+      '',
+      problem,
+      `You played on from landing ${takenOverAfter}:`,
+    ][end]);
+  },
+  // The player took the replay over: the game is theirs.
+  handedOver() {
+    document.body.classList.remove('replaying');
   },
   offer(text) {
     if (offered) URL.revokeObjectURL(offered.url);
@@ -106,7 +141,7 @@ window.driftboxSessions = {
     link.download = fileName(runStarted);
     link.textContent = 'Save this session';
     show(status);
-    show(result, link, ` (${Math.max(1, Math.round(text.length / 1024))} KB)`);
+    show(result, ...(lead ? [lead + ' '] : []), link, ` (${Math.max(1, Math.round(text.length / 1024))} KB)`);
     offered = { name: link.download, url: link.href };
   },
   get offered() {

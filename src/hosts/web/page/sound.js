@@ -62,18 +62,34 @@ function post(tone) {
   if (audio.context.state === 'suspended') audio.context.resume();
 }
 
+const Context = window.AudioContext || window.webkitAudioContext;
+
+// A browser's first audio context can take most of a tenth of a second to
+// make, so the page makes it before the first click, suspended: it sounds
+// nothing until the click resumes it, and the click starts the program at
+// once.
+let early = null;
+export function prepareSound() {
+  if (early || soundStarted || !Context) return;
+  try {
+    early = new Context({ latencyHint: 'interactive' });
+    if (early.state !== 'suspended') early.suspend();
+  } catch {
+    early = null;
+  }
+}
+
 // Browsers let a page start sound only from the player's key or click; the
 // one that starts the program is that one. The program does not wait for
 // the speaker: its first tones wait here for it instead.
 let soundStarted = null;
 export function startSound() {
   if (soundStarted) return soundStarted;
-  const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) {
     audio.state = 'no WebAudio';
     return (soundStarted = Promise.resolve());
   }
-  const context = new Context({ latencyHint: 'interactive' });
+  const context = early ?? new Context({ latencyHint: 'interactive' });
   audio.context = context;
   audio.sampleRate = context.sampleRate;
   context.onstatechange = () => {
