@@ -28,7 +28,8 @@ target_compile_definitions(driftbox_desktop_process PUBLIC DRIFTBOX_VERSION="${P
 # event gate) and what only a Wayland compositor does (whether it has a
 # seat) are linked where SDL may drive them; elsewhere (Windows) the host
 # trusts SDL's window surface alone.
-file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/*.cpp src/hosts/sdl/gamepad/*.cpp)
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/*.cpp src/hosts/sdl/input/*.cpp
+    src/hosts/sdl/input/gamepad/*.cpp)
 driftbox_for_this_system(SDL_SOURCES)
 if(WIN32)
     file(GLOB WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/surface_only/*.cpp)
@@ -46,14 +47,14 @@ target_link_libraries(driftbox_sdl PUBLIC driftbox_machine driftbox_sound driftb
                                           ${WINDOW_SYSTEM_LIBRARIES})
 
 # The kept settings and records joined to the game.
-add_library(driftbox_kept STATIC src/main/desktop_keeping.cpp src/main/kept_settings.cpp
-    src/main/game_settings_text.cpp src/main/record_check.cpp
-    src/main/record_keeper.cpp src/main/records_listing.cpp src/main/records_table.cpp)
+add_library(driftbox_kept STATIC src/main/desktop/desktop_keeping.cpp src/main/records/kept_settings.cpp
+    src/main/records/game_settings_text.cpp src/main/records/record_check.cpp
+    src/main/records/record_keeper.cpp src/main/records/records_listing.cpp src/main/records/records_table.cpp)
 target_link_libraries(driftbox_kept PUBLIC driftbox_recorded driftbox_keep driftbox_headless
                                            driftbox_desktop_process)
 
-add_executable(driftbox src/main/desktop_main.cpp src/main/desktop_session.cpp
-    src/main/headless_replay.cpp src/main/replay_file.cpp)
+add_executable(driftbox src/main/desktop/desktop_main.cpp src/main/desktop/desktop_session.cpp
+    src/main/replay/headless_replay.cpp src/main/replay/replay_file.cpp)
 target_link_libraries(driftbox PRIVATE driftbox_kept driftbox_sdl)
 set_target_properties(driftbox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -2,8 +2,8 @@
 # desktop program prints it), without SDL or libpng: built on request for
 # where the session corpus is replayed beside the desktop program, Node.js from
 # the page's build and other kinds of machine (a big-endian one).
-add_executable(driftbox_replay EXCLUDE_FROM_ALL src/main/replay_main.cpp
-    src/main/headless_replay.cpp src/main/replay_file.cpp src/hosts/headless/headless_host.cpp
+add_executable(driftbox_replay EXCLUDE_FROM_ALL src/main/replay/replay_main.cpp
+    src/main/replay/headless_replay.cpp src/main/replay/replay_file.cpp src/hosts/headless/headless_host.cpp
     src/hosts/desktop/failure_report.cpp)
 target_link_libraries(driftbox_replay PRIVATE driftbox_recorded)
 target_compile_definitions(driftbox_replay PRIVATE DRIFTBOX_VERSION="${PROJECT_VERSION}")

@@ -6,16 +6,14 @@ endif()
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
-# The unit tests mirror src/: tests/machine, tests/sound, ... and
-# tests/game for the game's folders.
-file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/machine/*.cpp tests/sound/*.cpp
-    tests/picture/*.cpp tests/session/*.cpp tests/keep/*.cpp tests/main/*.cpp tests/hosts/*.cpp
-    tests/game/*.cpp)
+# The unit tests mirror src/: tests/unit/machine, tests/unit/sound, ... and
+# tests/unit/game for the game's folders.
+file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
 # The out-of-memory tests are a program of their own (below); the kept
 # records' tests need the desktop program's pieces.
-list(FILTER TEST_SOURCES EXCLUDE REGEX "tests/main/out_of_memory_test\\.cpp$")
+list(FILTER TEST_SOURCES EXCLUDE REGEX "tests/unit/main/out_of_memory_test\\.cpp$")
 if(NOT DRIFTBOX_DESKTOP)
-    list(FILTER TEST_SOURCES EXCLUDE REGEX "tests/main/")
+    list(FILTER TEST_SOURCES EXCLUDE REGEX "tests/unit/main/")
 endif()
 add_executable(driftbox_tests ${TEST_SOURCES})
 target_include_directories(driftbox_tests PRIVATE tests)
@@ -36,7 +34,7 @@ add_test(NAME SourceLayers.EachFolderUsesOnlyTheFoldersItMay
 
 # tools/install-deps.sh waits for another package manager's lock.
 add_test(NAME InstallDeps.WaitsWhileAnotherPackageManagerHoldsALock
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_locks_test.sh
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/package_locks_test.sh
                  ${CMAKE_BINARY_DIR}/package-locks-test)
 
 # `make serve`'s local server, with Node's own test runner.
@@ -104,8 +102,8 @@ add_subdirectory(tests/sessions)
 
 if(DRIFTBOX_DESKTOP)
     # A program of its own: its operator new fails when a test says so.
-    add_executable(driftbox_out_of_memory_tests tests/main/out_of_memory_test.cpp
-        src/main/headless_replay.cpp src/main/replay_file.cpp)
+    add_executable(driftbox_out_of_memory_tests tests/unit/main/out_of_memory_test.cpp
+        src/main/replay/headless_replay.cpp src/main/replay/replay_file.cpp)
     target_link_libraries(driftbox_out_of_memory_tests PRIVATE driftbox_recorded driftbox_headless
                                                                driftbox_desktop_process
                                                                GTest::gtest_main)
@@ -114,7 +112,7 @@ if(DRIFTBOX_DESKTOP)
 
     add_subdirectory(tests/e2e)
     add_test(NAME Install.PutsTheProgramItsEntryIconsAndManualPageInPlace
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
                      ${CMAKE_BINARY_DIR}/install-test)
     set_tests_properties(Install.PutsTheProgramItsEntryIconsAndManualPageInPlace
                          PROPERTIES SKIP_RETURN_CODE 77)

@@ -6,9 +6,9 @@ endif()
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/hosts/web/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/browser_keys\\.cpp$")
-list(APPEND WEB_SOURCES src/main/web_main.cpp src/main/web_session.cpp src/main/web_keeping.cpp
-    src/main/game_settings_text.cpp src/main/record_check.cpp
-    src/main/record_keeper.cpp src/hosts/headless/headless_host.cpp)
+list(APPEND WEB_SOURCES src/main/web/web_main.cpp src/main/web/web_session.cpp src/main/web/web_keeping.cpp
+    src/main/records/game_settings_text.cpp src/main/records/record_check.cpp
+    src/main/records/record_keeper.cpp src/hosts/headless/headless_host.cpp)
 add_executable(driftbox_web ${WEB_SOURCES})
 target_link_libraries(driftbox_web PRIVATE driftbox_recorded driftbox_browser_keys driftbox_sound
                                            driftbox_picture)
@@ -43,7 +43,7 @@ set_property(TARGET driftbox_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR
 
 # The speaker's synth for the audio thread: a small module of its own, with
 # no JavaScript runtime, no Asyncify and no exceptions.
-add_executable(driftbox_speaker src/main/speaker_worklet_main.cpp
+add_executable(driftbox_speaker src/main/web/speaker_worklet_main.cpp
     src/sound/band_limited_square.cpp src/sound/speaker_cone.cpp
     src/sound/speaker_feed.cpp src/sound/speaker_synth.cpp src/machine/tone.cpp
     src/sound/tone_samples.cpp)

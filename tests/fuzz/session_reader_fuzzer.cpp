@@ -15,7 +15,7 @@
 #include "hosts/headless/headless_host.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
-#include "main/recorded_session.h"
+#include "main/replay/recorded_session.h"
 #include "session/session_player.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"

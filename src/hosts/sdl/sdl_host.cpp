@@ -12,7 +12,7 @@
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/game_window.h"
 #include "hosts/sdl/host_clock.h"
-#include "hosts/sdl/key_mapping.h"
+#include "hosts/sdl/input/key_mapping.h"
 #include "hosts/sdl/video_start.h"
 #include "hosts/sdl/window_icon.h"
 #include "machine/program_exit.h"

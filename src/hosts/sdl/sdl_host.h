@@ -7,9 +7,9 @@
 #include <string>
 
 #include "hosts/desktop/key_repeat.h"
-#include "hosts/sdl/gamepad/gamepads.h"
-#include "hosts/sdl/held_key_repeat.h"
-#include "hosts/sdl/key_mapping.h"
+#include "hosts/sdl/input/gamepad/gamepads.h"
+#include "hosts/sdl/input/held_key_repeat.h"
+#include "hosts/sdl/input/key_mapping.h"
 #include "hosts/sdl/window_presenter.h"
 #include "hosts/sdl/x11/x11_window.h"
 #include "machine/host.h"

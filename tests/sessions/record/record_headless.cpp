@@ -25,7 +25,7 @@
 #include "machine/fonts/fonts.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
-#include "main/recorded_session.h"
+#include "main/replay/recorded_session.h"
 #include "session/key_names.h"
 #include "session/session_file.h"
 #include "session/session_writer.h"
