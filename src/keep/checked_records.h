@@ -34,7 +34,7 @@ std::string record_digest(std::string_view text);
 // differently, so its entries are not used):
 //
 //   driftbox-checked 1
-//   program 1.0.0
+//   program 1.1.0
 //   5d1c...e0 replays size=14 rogue=on score=120 lines=12 length=95123456789
 //   a97b...04 differs line 40: unknown key 'banana'
 //

@@ -6,7 +6,7 @@
 // The file is text, one item a line, written as the session goes:
 //
 //   driftbox-session 1
-//   program 1.0.0
+//   program 1.1.0
 //   clock 43512.118734912          seconds since midnight at the start, exact
 //   start 52731000                 the moment emulated time started at
 //   retrace visible                (or hidden)
