@@ -18,7 +18,8 @@ endif()
 # The desktop program's dealings with its process: options, signals,
 # standard streams, the line that says why it stopped, the recording's file.
 # No SDL.
-file(GLOB DESKTOP_PROCESS_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*.cpp)
+file(GLOB DESKTOP_PROCESS_SOURCES CONFIGURE_DEPENDS src/hosts/desktop/*.cpp
+    src/hosts/desktop/options/*.cpp src/hosts/desktop/recording/*.cpp)
 driftbox_for_this_system(DESKTOP_PROCESS_SOURCES)
 add_library(driftbox_desktop_process STATIC ${DESKTOP_PROCESS_SOURCES})
 target_link_libraries(driftbox_desktop_process PUBLIC driftbox_sound)
@@ -28,7 +29,8 @@ target_compile_definitions(driftbox_desktop_process PUBLIC DRIFTBOX_VERSION="${P
 # event gate) and what only a Wayland compositor does (whether it has a
 # seat) are linked where SDL may drive them; elsewhere (Windows) the host
 # trusts SDL's window surface alone.
-file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/*.cpp src/hosts/sdl/input/*.cpp
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/hosts/sdl/*.cpp src/hosts/sdl/system/*.cpp
+    src/hosts/sdl/input/*.cpp
     src/hosts/sdl/input/gamepad/*.cpp)
 driftbox_for_this_system(SDL_SOURCES)
 if(WIN32)

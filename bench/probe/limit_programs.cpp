@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/sdl/host_clock.h"
+#include "hosts/sdl/system/host_clock.h"
 #include "process_usage.h"
 
 namespace driftbox::bench {

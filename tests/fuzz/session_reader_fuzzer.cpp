@@ -16,7 +16,7 @@
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "main/replay/recorded_session.h"
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
 #include "session/session_writer.h"

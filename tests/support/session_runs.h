@@ -18,7 +18,7 @@
 #include "machine/program_exit.h"
 #include "main/replay/recorded_session.h"
 #include "session/line_sink.h"
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 #include "session/session_reader.h"
 #include "session/session_writer.h"
 #include "state/play_observer.h"

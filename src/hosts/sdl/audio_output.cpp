@@ -9,8 +9,8 @@
 #include <thread>
 #include <utility>
 
-#include "hosts/sdl/host_clock.h"
-#include "hosts/sdl/quiet_stderr.h"
+#include "hosts/sdl/system/host_clock.h"
+#include "hosts/sdl/system/quiet_stderr.h"
 #include "sound/speaker_synth.h"
 #include "sound/timed_speaker_feed.h"
 

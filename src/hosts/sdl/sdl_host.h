@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/desktop/key_repeat.h"
+#include "hosts/desktop/options/key_repeat.h"
 #include "hosts/sdl/input/gamepad/gamepads.h"
 #include "hosts/sdl/input/held_key_repeat.h"
 #include "hosts/sdl/input/key_mapping.h"

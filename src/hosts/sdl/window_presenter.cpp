@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/sdl/picture_hand_over.h"
+#include "hosts/sdl/system/picture_hand_over.h"
 
 namespace driftbox::platform {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/desktop/command_line.h"
+#include "hosts/desktop/options/command_line.h"
 #include "keep/checked_records.h"
 #include "keep/kept_places.h"
 #include "main/records/kept_settings.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/desktop/command_line.h"
 #include "hosts/desktop/failure_report.h"
+#include "hosts/desktop/options/command_line.h"
 #include "hosts/desktop/program_arguments.h"
 #include "hosts/desktop/standard_streams.h"
 #include "hosts/desktop/stop_signals.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/run_program.h"
-#include "hosts/desktop/recording_file.h"
-#include "hosts/desktop/recording_sink.h"
+#include "hosts/desktop/recording/recording_file.h"
+#include "hosts/desktop/recording/recording_sink.h"
 #include "hosts/sdl/sdl_host.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
@@ -16,7 +16,7 @@
 #include "main/replay/headless_replay.h"
 #include "main/replay/recorded_session.h"
 #include "main/replay/steered_replay.h"
-#include "session/session_file.h"
+#include "session/file/session_file.h"
 #include "session/session_text.h"
 #include "session/session_writer.h"
 #include "state/program.h"

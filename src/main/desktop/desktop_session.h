@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/desktop/session_options.h"
+#include "hosts/desktop/options/session_options.h"
 #include "main/replay/replay_file.h"
 #include "session/session_record.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/desktop/command_line.h"
+#include "hosts/desktop/options/command_line.h"
 #include "main/records/game_settings_text.h"
 #include "state/program.h"
 

@@ -5,7 +5,7 @@
 #include "machine/program_exit.h"
 #include "main/replay/recorded_session.h"
 #include "play/line_completion.h"
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 #include "session/session_text.h"
 #include "state/program.h"
 

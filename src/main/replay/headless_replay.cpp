@@ -9,8 +9,8 @@
 #include "main/replay/landing_lines.h"
 #include "main/replay/recorded_session.h"
 #include "main/replay/replay_file.h"
+#include "session/replay/session_player.h"
 #include "session/session_digest.h"
-#include "session/session_player.h"
 #include "session/session_text.h"
 #include "state/program.h"
 

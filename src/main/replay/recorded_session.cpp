@@ -2,7 +2,7 @@
 
 #include "app/run_program.h"
 #include "machine/program_exit.h"
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 #include "session/session_record.h"
 #include "session/session_writer.h"
 #include "state/play_observer.h"

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "session/file/session_file.h"
 #include "session/program_version.h"
-#include "session/session_file.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/desktop/command_line.h"
+#include "hosts/desktop/options/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // would grow too large for a replay cut back to its last whole line, so that
 // what was recorded still replays.
 
-#include "hosts/desktop/recording_sink.h"
+#include "hosts/desktop/recording/recording_sink.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/recording_file.h"
+#include "hosts/desktop/recording/recording_file.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/keyboard/key_string.h"
 #include "machine/machine.h"
 #include "main/replay/recorded_session.h"
-#include "session/session_file.h"
+#include "session/file/session_file.h"
 #include "session/session_reader.h"
 #include "session/session_writer.h"
 #include "state/program.h"

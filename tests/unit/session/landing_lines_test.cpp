@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
 #include "state/program.h"

@@ -3,7 +3,7 @@
 // its recording), ESC leaves, the keys of a request go to the steering, and
 // tones are heard only at speed 1.
 
-#include "session/replay_host.h"
+#include "session/replay/replay_host.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "machine/program_exit.h"
 #include "machine/vga_display.h"
 #include "main/replay/recorded_session.h"
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 #include "session/session_reader.h"
 #include "state/program.h"
 #include "support/session_runs.h"

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "machine/keyboard/key_string.h"
+#include "session/file/session_file.h"
 #include "session/key_names.h"
-#include "session/session_file.h"
 #include "session/session_reader.h"
 #include "session/session_text.h"
 

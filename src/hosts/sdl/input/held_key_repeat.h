@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/desktop/key_repeat.h"
+#include "hosts/desktop/options/key_repeat.h"
 #include "machine/keyboard/key_string.h"
 #include "machine/timing.h"
 

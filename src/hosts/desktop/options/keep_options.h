@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/desktop/key_repeat.h"
-#include "hosts/desktop/option_reader.h"
+#include "hosts/desktop/options/key_repeat.h"
+#include "hosts/desktop/options/option_reader.h"
 
 namespace driftbox::platform {
 

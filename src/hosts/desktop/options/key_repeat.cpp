@@ -1,4 +1,4 @@
-#include "hosts/desktop/key_repeat.h"
+#include "hosts/desktop/options/key_repeat.h"
 
 #include <cmath>
 

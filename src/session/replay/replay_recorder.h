@@ -5,7 +5,7 @@
 
 #include "machine/machine.h"
 #include "session/line_sink.h"
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 #include "session/session_record.h"
 #include "session/session_writer.h"
 

@@ -1,10 +1,10 @@
-#include "session/session_file.h"
+#include "session/file/session_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "session/file_access.h"
+#include "session/file/file_access.h"
 #include "session/session_record.h"
 
 namespace driftbox::platform {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/desktop/option_reader.h"
+#include "hosts/desktop/options/option_reader.h"
 
 namespace driftbox::platform {
 

@@ -1,4 +1,4 @@
-#include "session/replay_recorder.h"
+#include "session/replay/replay_recorder.h"
 
 #include "session/session_text.h"
 

@@ -1,4 +1,4 @@
-#include "session/file_access.h"
+#include "session/file/file_access.h"
 
 #include <sys/stat.h>
 

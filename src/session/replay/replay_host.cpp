@@ -1,4 +1,4 @@
-#include "session/replay_host.h"
+#include "session/replay/replay_host.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/desktop/desktop_options.h"
-#include "hosts/desktop/keep_options.h"
-#include "hosts/desktop/session_options.h"
+#include "hosts/desktop/options/desktop_options.h"
+#include "hosts/desktop/options/keep_options.h"
+#include "hosts/desktop/options/session_options.h"
 
 namespace driftbox::platform {
 

@@ -1,4 +1,4 @@
-#include "hosts/desktop/option_reader.h"
+#include "hosts/desktop/options/option_reader.h"
 
 #include <algorithm>
 

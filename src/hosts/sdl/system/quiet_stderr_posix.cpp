@@ -1,4 +1,4 @@
-#include "hosts/sdl/quiet_stderr.h"
+#include "hosts/sdl/system/quiet_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>

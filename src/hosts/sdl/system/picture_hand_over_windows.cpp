@@ -1,4 +1,4 @@
-#include "hosts/sdl/picture_hand_over.h"
+#include "hosts/sdl/system/picture_hand_over.h"
 
 #include <windows.h>
 

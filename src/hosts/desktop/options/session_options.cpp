@@ -1,4 +1,4 @@
-#include "hosts/desktop/session_options.h"
+#include "hosts/desktop/options/session_options.h"
 
 #include <cstdlib>
 #include <optional>

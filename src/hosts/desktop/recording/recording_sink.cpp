@@ -1,4 +1,4 @@
-#include "hosts/desktop/recording_sink.h"
+#include "hosts/desktop/recording/recording_sink.h"
 
 namespace driftbox::platform {
 

@@ -1,4 +1,4 @@
-#include "session/session_player.h"
+#include "session/replay/session_player.h"
 
 #include <algorithm>
 

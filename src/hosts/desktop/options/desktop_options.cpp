@@ -1,4 +1,4 @@
-#include "hosts/desktop/desktop_options.h"
+#include "hosts/desktop/options/desktop_options.h"
 
 #include <optional>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/desktop/recording_file.h"
+#include "hosts/desktop/recording/recording_file.h"
 #include "session/line_sink.h"
 #include "session/session_record.h"
 

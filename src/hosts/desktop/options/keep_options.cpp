@@ -1,4 +1,4 @@
-#include "hosts/desktop/keep_options.h"
+#include "hosts/desktop/options/keep_options.h"
 
 namespace driftbox::platform {
 

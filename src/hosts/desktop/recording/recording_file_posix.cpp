@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "hosts/desktop/recording_file.h"
+#include "hosts/desktop/recording/recording_file.h"
 
 namespace driftbox::platform {
 

@@ -1,4 +1,4 @@
-#include "hosts/sdl/host_clock.h"
+#include "hosts/sdl/system/host_clock.h"
 
 #include <time.h>
 
