@@ -6,48 +6,14 @@
 #include <cstring>
 
 #include "keep/kept_file.h"
+#include "session/file/windows_text.h"
 
 namespace driftbox::platform {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-    const int size = static_cast<int>(text.size());
-    const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(std::max(count, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), count);
-    return result;
-}
-
-std::string narrow(const wchar_t* text) {
-    const int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (count <= 1) return {};
-    std::string result(static_cast<std::size_t>(count - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), count, nullptr, nullptr);
-    return result;
-}
-
-// The system's error in the POSIX build's words where there are such.
-std::string error_text(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return std::strerror(ENOENT);
-        case ERROR_ACCESS_DENIED:
-            return std::strerror(EACCES);
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return std::strerror(EEXIST);
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return std::strerror(ENOSPC);
-        default:
-            return "error " + std::to_string(error);
-    }
-}
-
 std::string problem_of(const char* what, const std::string& path, DWORD error) {
-    return std::string(what) + " " + path + ": " + error_text(error);
+    return std::string(what) + " " + path + ": " + system_error_text(error);
 }
 
 bool missing_error(DWORD error) {
@@ -60,7 +26,7 @@ bool taken_error(DWORD error) {
 
 // A folder to write in: there, a folder, and no link of its own.
 FileProblem folder_problem(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(wide_text(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return problem_of("cannot write in", path, GetLastError());
     }
@@ -95,7 +61,7 @@ Temporary write_temporary(const std::string& folder, const std::string& name,
     Temporary temporary;
     temporary.path = folder + "/." + name + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" +
                      std::to_string(++count);
-    const std::wstring path = wide(temporary.path);
+    const std::wstring path = wide_text(temporary.path);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -117,7 +83,7 @@ Temporary write_temporary(const std::string& folder, const std::string& name,
 // itself, not what it points at), else only where nothing is.
 DWORD move(const std::string& from, const std::string& to, bool replace) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), flags) ? 0 : GetLastError();
+    return MoveFileExW(wide_text(from).c_str(), wide_text(to).c_str(), flags) ? 0 : GetLastError();
 }
 
 }  // namespace
@@ -129,13 +95,13 @@ FileProblem make_private_folder(const std::string& path) {
     if (path.rfind("//", 0) == 0) from = path.find('/', path.find('/', 2) + 1) + 1;
     for (std::size_t slash = path.find('/', from);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (!CreateDirectoryW(wide(part).c_str(), nullptr) &&
+        if (!CreateDirectoryW(wide_text(part).c_str(), nullptr) &&
             GetLastError() != ERROR_ALREADY_EXISTS) {
             return problem_of("cannot make the folder", part, GetLastError());
         }
         if (slash == std::string::npos) break;
     }
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(wide_text(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return problem_of("cannot use", path, GetLastError());
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -149,7 +115,7 @@ FileProblem make_private_folder(const std::string& path) {
 
 KeptText read_kept_file(const std::string& path, std::size_t largest) {
     KeptText read;
-    const std::wstring name = wide(path);
+    const std::wstring name = wide_text(path);
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         read.missing = missing_error(GetLastError());
@@ -197,7 +163,7 @@ KeptText read_kept_file(const std::string& path, std::size_t largest) {
 }
 
 bool kept_file_exists(const std::string& path) {
-    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(wide_text(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FileProblem replace_file(const std::string& folder, const std::string& name,
@@ -206,7 +172,7 @@ FileProblem replace_file(const std::string& folder, const std::string& name,
     const Temporary temporary = write_temporary(folder, name, text);
     if (temporary.problem) return temporary.problem;
     if (const DWORD error = move(temporary.path, folder + "/" + name, true)) {
-        DeleteFileW(wide(temporary.path).c_str());
+        DeleteFileW(wide_text(temporary.path).c_str());
         return problem_of("cannot write", folder + "/" + name, error);
     }
     return std::nullopt;
@@ -221,7 +187,7 @@ AddedFile add_new_file(const std::string& folder, const std::string& name, std::
     if (const DWORD error = move(temporary.path, folder + "/" + name, false)) {
         added.taken = taken_error(error);
         if (!added.taken) added.problem = problem_of("cannot write", folder + "/" + name, error);
-        DeleteFileW(wide(temporary.path).c_str());
+        DeleteFileW(wide_text(temporary.path).c_str());
     }
     return added;
 }
@@ -242,7 +208,7 @@ AddedFile rename_unless_taken(const std::string& folder, const std::string& name
 FolderFiles files_in(const std::string& folder, std::string_view suffix) {
     FolderFiles files;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW(wide(folder + "/*").c_str(), FindExInfoBasic, &found,
+    HANDLE search = FindFirstFileExW(wide_text(folder + "/*").c_str(), FindExInfoBasic, &found,
                                      FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -257,7 +223,7 @@ FolderFiles files_in(const std::string& folder, std::string_view suffix) {
             0) {
             continue;
         }
-        const std::string name = narrow(found.cFileName);
+        const std::string name = utf8_text(found.cFileName);
         if (name.size() <= suffix.size() || name.front() == '.' ||
             std::string_view(name).substr(name.size() - suffix.size()) != suffix) {
             continue;

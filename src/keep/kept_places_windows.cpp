@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "keep/kept_places.h"
+#include "session/file/windows_text.h"
 
 namespace driftbox::platform {
 
@@ -15,11 +16,7 @@ std::string known_folder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
     std::string result;
     if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK && path != nullptr) {
-        const int count = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
-        if (count > 1) {
-            result.resize(static_cast<std::size_t>(count - 1));
-            WideCharToMultiByte(CP_UTF8, 0, path, -1, result.data(), count, nullptr, nullptr);
-        }
+        result = utf8_text(path);
     }
     CoTaskMemFree(path);
     for (char& c : result) {

@@ -1,4 +1,5 @@
 #include "session/file/file_access.h"
+#include "session/file/windows_text.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -9,24 +10,8 @@
 
 namespace driftbox::platform {
 
-namespace {
-
-// Empty for text that is not UTF-8.
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int count =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (count <= 0) return {};
-    std::wstring result(static_cast<std::size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, result.data(), count);
-    return result;
-}
-
-}  // namespace
-
 PathStatus path_status(const std::string& path, bool) {
-    const std::wstring name = wide(path);
+    const std::wstring name = wide_text(path);
     struct _stat64 status {};
     if (name.empty()) return {PathKind::kMissing, ENOENT};
     if (_wstat64(name.c_str(), &status) != 0) return {PathKind::kMissing, errno};
@@ -36,7 +21,7 @@ PathStatus path_status(const std::string& path, bool) {
 }
 
 std::FILE* open_file(const std::string& path, OpenFor purpose) {
-    const std::wstring name = wide(path);
+    const std::wstring name = wide_text(path);
     if (name.empty()) {
         errno = ENOENT;
         return nullptr;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "hosts/desktop/recording/recording_file.h"
+#include "session/file/windows_text.h"
 
 namespace driftbox::platform {
 
@@ -27,48 +28,6 @@ struct RecordingFile::System {
 
 namespace {
 
-// Empty for text that is not UTF-8.
-std::wstring wide(const std::string& text) {
-    const int size = static_cast<int>(text.size());
-    const int count =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (count <= 0) return {};
-    std::wstring result(static_cast<std::size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, result.data(), count);
-    return result;
-}
-
-// The system's error in the words the POSIX build uses for it, where there
-// are such words; the system's own otherwise.
-std::string error_text(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-            return std::strerror(ENOENT);
-        case ERROR_ACCESS_DENIED:
-            return std::strerror(EACCES);
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return std::strerror(EEXIST);
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return std::strerror(ENOSPC);
-        case ERROR_BROKEN_PIPE:
-        case ERROR_NO_DATA:
-            return std::strerror(EPIPE);
-        default:
-            break;
-    }
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, text, sizeof text, nullptr);
-    std::string said(text, length);
-    while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == '.'))
-        said.pop_back();
-    return said.empty() ? "error " + std::to_string(error) : said;
-}
-
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
     throw std::runtime_error("cannot record to " + path + ": " + why);
 }
@@ -86,7 +45,7 @@ RecordingFile::~RecordingFile() = default;
 
 std::unique_ptr<RecordingFile> RecordingFile::open(const std::string& path, bool overwrite) {
     auto system = std::make_unique<System>();
-    system->path = wide(path);
+    system->path = wide_text(path);
     if (system->path.empty()) refuse(path, std::strerror(ENOENT));
     const bool existed = GetFileAttributesW(system->path.c_str()) != INVALID_FILE_ATTRIBUTES;
     // CREATE_NEW: never onto a file that is there already. No truncation at
@@ -99,10 +58,10 @@ std::unique_ptr<RecordingFile> RecordingFile::open(const std::string& path, bool
     if (system->handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            refuse(path, error_text(error) + " (--force writes over it)");
+            refuse(path, system_error_text(error) + " (--force writes over it)");
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
             refuse(path, "another program is recording to it (the file is in use)");
-        refuse(path, error_text(error));
+        refuse(path, system_error_text(error));
     }
     system->owned = true;
     system->created = !existed;
@@ -139,7 +98,7 @@ RecordingFile::Written RecordingFile::write_some(std::string_view bytes) {
         const LARGE_INTEGER none{};
         if (!SetFilePointerEx(system.handle, none, nullptr, FILE_BEGIN) ||
             !SetEndOfFile(system.handle)) {
-            written.error = error_text(GetLastError());
+            written.error = system_error_text(GetLastError());
             return written;
         }
     }
@@ -148,7 +107,7 @@ RecordingFile::Written RecordingFile::write_some(std::string_view bytes) {
         DWORD done = 0;
         const auto asked = static_cast<DWORD>(bytes.size() - written.bytes);
         if (!WriteFile(system.handle, bytes.data() + written.bytes, asked, &done, nullptr)) {
-            written.error = error_text(GetLastError());
+            written.error = system_error_text(GetLastError());
             return written;
         }
         if (done == 0) {
