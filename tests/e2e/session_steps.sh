@@ -65,3 +65,32 @@ leave_from_the_title() {
     sleep 1
     keys space
 }
+
+# check_the_one_record RECORDS_DIR: the one record kept there is listed by
+# --records with its score, replays headless to that score, and the next run
+# starts at size 20 with the title's High Score at it. Sets SCORE.
+check_the_one_record() {
+    local records line high
+    records=$(find "$1" -name '*.session' | wc -l)
+    [ "$records" -eq 1 ] || fail "$records records kept, not 1"
+    "$DRIFTBOX" --records >"$WORK/records.txt" 2>"$WORK/records.err" ||
+        fail "--records failed: $(cat "$WORK/records.err")"
+    [ ! -s "$WORK/records.err" ] || fail "--records said: $(cat "$WORK/records.err")"
+    line=$(grep -E '^ +1 +1 +[0-9]+ +[0-9]+ +[0-9]+:[0-9]{2}  [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}$' "$WORK/records.txt") ||
+        fail "no record 1 in: $(cat "$WORK/records.txt")"
+    SCORE=$(awk '{print $3}' <<<"$line")
+    [ "$SCORE" -gt 0 ] || fail "record 1 has score $SCORE"
+    "$DRIFTBOX" --records 1 --headless >"$WORK/replay.txt" 2>"$WORK/replay.err" ||
+        fail "--records 1 --headless failed: $(cat "$WORK/replay.err")"
+    expect_report "score $SCORE"
+
+    start_program --mute
+    find_window
+    wait_for_text notice2 27 1 "                            Hit SPACE to continue.."
+    keys space
+    wait_for_text title2 28 17 "Object size: 20"
+    high=$(text_at title2 1 25 40)
+    [[ $high == *"High Score: $SCORE"* ]] || fail "the title says '$high', not High Score $SCORE"
+    leave_from_the_title
+    wait_for_exit 30000
+}

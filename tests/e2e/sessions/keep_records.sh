@@ -47,29 +47,6 @@ wait_for_exit 30000
 grep -q "^driftbox: keeping the settings in $HOME/.config/driftbox/settings" "$WORK/stderr" ||
     fail "--keep said: $(cat "$WORK/stderr")"
 grep -qx "size 20" "$HOME/.config/driftbox/settings" || fail "the size was not kept: $(cat "$HOME/.config/driftbox/settings")"
-records=$(find "$HOME/.local/share/driftbox/records" -name '*.session' | wc -l)
-[ "$records" -eq 1 ] || fail "$records records kept, not 1"
-
-"$DRIFTBOX" --records >"$WORK/records.txt" 2>"$WORK/records.err" || fail "--records failed: $(cat "$WORK/records.err")"
-[ ! -s "$WORK/records.err" ] || fail "--records said: $(cat "$WORK/records.err")"
+check_the_one_record "$HOME/.local/share/driftbox/records"
 grep -q "^Object size 20, rogue pieces on:$" "$WORK/records.txt" || fail "--records lists: $(cat "$WORK/records.txt")"
-line=$(grep -E '^ +1 +1 +[0-9]+ +[0-9]+ +[0-9]+:[0-9]{2}  [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}$' "$WORK/records.txt") ||
-    fail "no record 1 in: $(cat "$WORK/records.txt")"
-score=$(awk '{print $3}' <<<"$line")
-[ "$score" -gt 0 ] || fail "record 1 has score $score"
-
-"$DRIFTBOX" --records 1 --headless >"$WORK/replay.txt" 2>"$WORK/replay.err" ||
-    fail "--records 1 --headless failed: $(cat "$WORK/replay.err")"
-expect_report "score $score"
-
-# The next run starts at size 20, the High Score at the record's.
-start_program --mute
-find_window
-wait_for_text notice2 27 1 "                            Hit SPACE to continue.."
-keys space
-wait_for_text title2 28 17 "Object size: 20"
-high=$(text_at title2 1 25 40)
-[[ $high == *"High Score: $score"* ]] || fail "the title says '$high', not High Score $score"
-leave_from_the_title
-wait_for_exit 30000
-echo "kept nothing while off; kept a record of score $score that lists, replays and starts the High Score"
+echo "kept nothing while off; kept a record of score $SCORE that lists, replays and starts the High Score"
